@@ -1,13 +1,18 @@
-// Runs the benchmarks, then prints every figure as a ratio against its limit, measured side by
-// side in this one run. The figures are for reading, not for failing a build: timings on a shared
-// machine vary.
+// Runs the whole set of benchmarks several times over, then prints every figure as a ratio against
+// its limit. Both sides of a ratio are measured in each pass, close together in time, so a pass
+// gives one paired ratio; the figure is the median of those, with their spread beside it. On a
+// shared machine one pass can swing a ratio by a third; the median of paired passes holds still
+// enough that "MISSED" means missed. The figures are for reading, not for failing a build.
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -38,10 +43,117 @@ public:
     std::map<std::string, Figure> figures;
 };
 
-void row (const char* what, double value, double limit, const char* goal, bool good, const char* unit)
+using Figures = std::map<std::string, Figure>;
+
+// One figure of one pass: a value against its limit, and whether the pass's own conditions held
+// (a group receive that stored every program, say).
+struct Measure
 {
-    std::printf ("%-44s %12.3f %12.3f %-6s %8.3f  %-8s %s\n", what, value, limit, unit, limit != 0.0 ? value / limit : 0.0, goal,
-                 good ? "met" : "MISSED");
+    double value = 0.0, limit = 0.0;
+    bool complete = true;
+};
+
+// A line of the report: how to read it from one pass's figures, and its goal for the ratio.
+struct Line
+{
+    std::string what;
+    const char* unit;
+    enum class Goal { atMost, atLeast, report } goal;
+    double bound;
+    std::function<bool (const Figures&, Measure&)> measure; // false when the pass lacks the figure
+};
+
+double timeOf (const Figures& f, const std::string& name)
+{
+    auto it = f.find (name);
+    return it == f.end() ? 0.0 : it->second.nanoseconds;
+}
+
+double counterOf (const Figures& f, const std::string& name, const char* c)
+{
+    auto it = f.find (name);
+    if (it == f.end())
+        return 0.0;
+    auto ct = it->second.counters.find (c);
+    return ct == it->second.counters.end() ? 0.0 : ct->second;
+}
+
+// A line comparing two benchmarks' times, in the given unit (nanoseconds divided by scale).
+Line timeRatio (std::string what, std::string name, std::string against, Line::Goal goal, double bound,
+                const char* unit = "ns", double scale = 1.0)
+{
+    return { std::move (what), unit, goal, bound, [=] (const Figures& f, Measure& m)
+             {
+                 m.value = timeOf (f, name) / scale;
+                 m.limit = timeOf (f, against) / scale;
+                 return m.value > 0.0 && m.limit > 0.0;
+             } };
+}
+
+std::vector<Line> reportLines()
+{
+    using G = Line::Goal;
+    std::vector<Line> lines;
+
+    // Each case against the bare processor (which only clears its buffer) for reading, and the
+    // MIDI cases against the bare thru processor doing the same MIDI work, which is the goal.
+    lines.push_back (timeRatio ("processBlock Idle / bare", "BM_ProcessBlock_Idle", "BM_ProcessBlock_Baseline", G::atMost, 2.0));
+    for (const char* label : { "ClockWhilePlaying", "HostThru32", "InstrumentToHost32" })
+    {
+        const std::string name = std::string ("BM_ProcessBlock_") + label;
+        lines.push_back (timeRatio ("processBlock " + std::string (label) + " / bare", name, "BM_ProcessBlock_Baseline",
+                                    G::report, 0.0));
+        lines.push_back (timeRatio ("processBlock " + std::string (label) + " / bare thru", name,
+                                    std::string ("BM_Yardstick_") + label, G::atMost, 2.0));
+    }
+
+    // A full-speed USB MIDI link carries about 1 MB/s: 159-byte dumps at about 6,289 a second.
+    lines.push_back ({ "program dumps per second (10x USB MIDI)", "1/s", G::atLeast, 1.0, [] (const Figures& f, Measure& m)
+                       {
+                           m.value = counterOf (f, "BM_SysexDispatch", "items_per_second");
+                           m.limit = 10.0 * 1.0e6 / 159.0;
+                           return m.value > 0.0;
+                       } });
+
+    lines.push_back ({ "knob sweep 0..120 bytes on the wire", "bytes", G::atMost, 1.05, [] (const Figures& f, Measure& m)
+                       {
+                           m.value = counterOf (f, "BM_KnobSweepWireBytes", "bytes");
+                           m.limit = counterOf (f, "BM_KnobSweepWireBytes", "minimum");
+                           return m.value > 0.0 && m.limit > 0.0;
+                       } });
+
+    // Group receive against the instrument's own answer times (and one timeout per lost answer).
+    for (const bool dropped : { false, true })
+    {
+        const std::string name = dropped ? "BM_GroupReceive_Dropped" : "BM_GroupReceive_WirePace";
+        lines.push_back ({ dropped ? "group receive lossy / answers+timeouts" : "group receive / instrument answer time", "ms",
+                           G::atMost, dropped ? 1.05 : 1.02, [name] (const Figures& f, Measure& m)
+                           {
+                               m.value = counterOf (f, name, "wall_ms");
+                               m.limit = counterOf (f, name, "instrument_ms");
+                               m.complete = counterOf (f, name, "stored") == counterOf (f, name, "expected");
+                               return m.value > 0.0 && m.limit > 0.0;
+                           } });
+    }
+
+    lines.push_back (timeRatio ("scan of the VST 2 module", "BM_Scan_Morvex", "BM_Scan_Bare", G::atMost, 1.1, "ms", 1.0e6));
+    lines.push_back (timeRatio ("editor open and first paint", "BM_EditorOpen_Morvex", "BM_EditorOpen_Generic", G::atMost, 1.5,
+                                "ms", 1.0e6));
+
+    // The library's import against reading the same records without looking for duplicates, and
+    // its rebuild at ten times the size, which a linear rebuild meets with room for the caches.
+    lines.push_back (timeRatio ("library import 10,000 / plain read", "BM_LibraryImport", "BM_LibraryReadOnly", G::atMost, 3.0,
+                                "us", 1.0e3));
+    lines.push_back (timeRatio ("library rebuild 10,000 / 1,000 records", "BM_LibraryRebuild_10000", "BM_LibraryRebuild_1000",
+                                G::atMost, 12.0, "us", 1.0e3));
+    return lines;
+}
+
+double median (std::vector<double> v)
+{
+    std::sort (v.begin(), v.end());
+    const auto n = v.size();
+    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 }
 
@@ -57,93 +169,58 @@ int main (int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI framework;
 
+    // Passes over the whole set: enough for a median that one disturbed pass cannot move.
+    int passes = std::getenv ("MORVEX_BENCH_QUICK") != nullptr ? 3 : 5;
+    if (const char* asked = std::getenv ("MORVEX_BENCH_PASSES"))
+        passes = std::max (1, std::atoi (asked));
+
     benchmark::Initialize (&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
+    std::vector<Figures> runs;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        std::printf ("\npass %d of %d\n", pass + 1, passes);
+        RecordingReporter reporter;
+        benchmark::RunSpecifiedBenchmarks (&reporter);
+        runs.push_back (reporter.figures);
+    }
     benchmark::Shutdown();
 
-    const auto& f = reporter.figures;
-    const auto time = [&] (const char* name) { auto it = f.find (name); return it == f.end() ? 0.0 : it->second.nanoseconds; };
-    const auto counter = [&] (const char* name, const char* c)
+    std::printf ("\n%-44s %12s %12s %-6s %8s %17s  %-8s %s\n", "figure (medians of paired passes)", "value", "limit", "unit",
+                 "ratio", "ratio spread", "goal", "");
+    int met = 0, missed = 0;
+    for (const auto& line : reportLines())
     {
-        auto it = f.find (name);
-        if (it == f.end()) return 0.0;
-        auto ct = it->second.counters.find (c);
-        return ct == it->second.counters.end() ? 0.0 : ct->second;
-    };
-
-    std::printf ("\n%-44s %12s %12s %-6s %8s  %-8s %s\n", "figure", "value", "limit", "unit", "ratio", "goal", "");
-    // Each case against the bare processor (which only clears its buffer) for reading, and the
-    // MIDI cases against the bare thru processor doing the same MIDI work, which is the goal.
-    const auto baseline = time ("BM_ProcessBlock_Baseline");
-    const struct { const char* name; const char* yardstick; } cases[] = {
-        { "BM_ProcessBlock_Idle", nullptr },
-        { "BM_ProcessBlock_ClockWhilePlaying", "BM_Yardstick_ClockWhilePlaying" },
-        { "BM_ProcessBlock_HostThru32", "BM_Yardstick_HostThru32" },
-        { "BM_ProcessBlock_InstrumentToHost32", "BM_Yardstick_InstrumentToHost32" },
-    };
-    for (const auto& c : cases)
-    {
-        if (time (c.name) <= 0.0)
-            continue;
-        const auto label = std::string (c.name + 16); // past "BM_ProcessBlock_"
-        if (c.yardstick == nullptr)
+        std::vector<double> values, limits, ratios;
+        bool complete = true;
+        for (const auto& figures : runs)
         {
-            row (("processBlock " + label + " / bare").c_str(), time (c.name), baseline, "<= 2", time (c.name) <= 2.0 * baseline, "ns");
-            continue;
+            Measure m;
+            if (! line.measure (figures, m))
+                continue;
+            values.push_back (m.value);
+            limits.push_back (m.limit);
+            ratios.push_back (m.value / m.limit);
+            complete = complete && m.complete;
         }
-        row (("processBlock " + label + " / bare").c_str(), time (c.name), baseline, "report", true, "ns");
-        const auto fair = time (c.yardstick);
-        if (fair > 0.0)
-            row (("processBlock " + label + " / bare thru").c_str(), time (c.name), fair, "<= 2", time (c.name) <= 2.0 * fair, "ns");
-    }
-
-    // A full-speed USB MIDI link carries about 1 MB/s: 159-byte dumps at about 6,289 a second.
-    const auto dumpsPerSecond = counter ("BM_SysexDispatch", "items_per_second");
-    const auto needed = 10.0 * 1.0e6 / 159.0;
-    if (dumpsPerSecond > 0.0)
-        row ("program dumps per second (10x USB MIDI)", dumpsPerSecond, needed, ">= 1", dumpsPerSecond >= needed, "1/s");
-
-    const auto bytes = counter ("BM_KnobSweepWireBytes", "bytes");
-    if (bytes > 0.0)
-    {
-        const auto minimum = counter ("BM_KnobSweepWireBytes", "minimum");
-        row ("knob sweep 0..120 bytes on the wire", bytes, minimum, "<= 1.05", bytes <= 1.05 * minimum, "bytes");
-    }
-
-    // Group receive against the instrument's own answer times (and one timeout per lost answer).
-    for (const auto* name : { "BM_GroupReceive_WirePace", "BM_GroupReceive_Dropped" })
-    {
-        const auto wall = counter (name, "wall_ms"), instrument = counter (name, "instrument_ms");
-        if (wall <= 0.0)
+        if (ratios.empty())
             continue;
-        const auto dropped = std::string (name).find ("Dropped") != std::string::npos;
-        const auto limit = dropped ? 1.05 : 1.02;
-        const auto all = counter (name, "stored") == counter (name, "expected");
-        row (dropped ? "group receive lossy / answers+timeouts" : "group receive / instrument answer time",
-             wall, instrument, dropped ? "<= 1.05" : "<= 1.02", all && wall <= limit * instrument, "ms");
-        if (! all)
-            std::printf ("  %s stored %.0f of %.0f programs\n", name, counter (name, "stored"), counter (name, "expected"));
+
+        const auto ratio = median (ratios);
+        const auto [lowest, highest] = std::minmax_element (ratios.begin(), ratios.end());
+        char goal[16] = "report";
+        bool good = true;
+        if (line.goal != Line::Goal::report)
+        {
+            std::snprintf (goal, sizeof goal, "%s %g", line.goal == Line::Goal::atMost ? "<=" : ">=", line.bound);
+            good = complete && (line.goal == Line::Goal::atMost ? ratio <= line.bound : ratio >= line.bound);
+            ++(good ? met : missed);
+        }
+        char spread[32];
+        std::snprintf (spread, sizeof spread, "%.3f..%.3f", *lowest, *highest);
+        std::printf ("%-44s %12.3f %12.3f %-6s %8.3f %17s  %-8s %s\n", line.what.c_str(), median (values), median (limits),
+                     line.unit, ratio, spread, goal, good ? "met" : (complete ? "MISSED" : "MISSED (a pass was incomplete)"));
     }
-
-    if (time ("BM_Scan_Morvex") > 0.0)
-        row ("scan of the VST 2 module", time ("BM_Scan_Morvex") / 1.0e6, time ("BM_Scan_Bare") / 1.0e6, "<= 1.1",
-             time ("BM_Scan_Morvex") <= 1.1 * time ("BM_Scan_Bare"), "ms");
-
-    if (time ("BM_EditorOpen_Morvex") > 0.0)
-        row ("editor open and first paint", time ("BM_EditorOpen_Morvex") / 1.0e6, time ("BM_EditorOpen_Generic") / 1.0e6,
-             "<= 1.5", time ("BM_EditorOpen_Morvex") <= 1.5 * time ("BM_EditorOpen_Generic"), "ms");
-
-    // The library's import against reading the same records without looking for duplicates, and
-    // its rebuild at ten times the size, which a linear rebuild meets with room for the caches.
-    if (time ("BM_LibraryImport") > 0.0)
-        row ("library import 10,000 / plain read", time ("BM_LibraryImport") / 1.0e3, time ("BM_LibraryReadOnly") / 1.0e3,
-             "<= 3", time ("BM_LibraryImport") <= 3.0 * time ("BM_LibraryReadOnly"), "us");
-
-    if (time ("BM_LibraryRebuild_10000") > 0.0)
-        row ("library rebuild 10,000 / 1,000 records", time ("BM_LibraryRebuild_10000") / 1.0e3,
-             time ("BM_LibraryRebuild_1000") / 1.0e3, "<= 12",
-             time ("BM_LibraryRebuild_10000") <= 12.0 * time ("BM_LibraryRebuild_1000"), "us");
+    std::printf ("\ngoals: %d met, %d missed (medians of %d paired passes)\n", met, missed, passes);
 
     juce::File (home).deleteRecursively();
     return 0;

@@ -39,3 +39,24 @@ morvex_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
+
+# Runs CTest in a build folder, with every test's result written to <build>/ctest.xml (JUnit), from
+# which morvex_ctest_counts reads the counts. Tests that open windows start a display of their own
+# (tests/support/own-display), so no display is needed here.
+morvex_ctest() {
+  local build
+  build="$(cd "$1" && pwd)" || return 1
+  shift
+  rm -f "$build/ctest.xml"
+  (cd "$build" && ctest --output-on-failure --parallel "$MORVEX_JOBS" --timeout 600 --output-junit "$build/ctest.xml" "$@")
+}
+
+# "passed failed skipped" of the last morvex_ctest in a build folder; nothing if it never ran.
+morvex_ctest_counts() {
+  local xml
+  xml="$(cd "$1" 2>/dev/null && pwd)/ctest.xml"
+  [ -f "$xml" ] || return 0
+  # the attributes of the opening <testsuite>, each on a line of its own or not
+  sed -n '/<testsuite/,/>/p' "$xml" | tr ' \t' '\n\n' | sed -n 's/^\(tests\|failures\|disabled\|skipped\)="\([0-9]*\)".*/\1 \2/p' \
+    | awk '{ n[$1] = $2 } END { print n["tests"] - n["failures"] - n["disabled"] - n["skipped"], n["failures"], n["disabled"] + n["skipped"] }'
+}
