@@ -46,6 +46,8 @@ public:
     int getState() const noexcept { return state; }
     /** True between a release and the moment the owner hears of it. */
     bool isReleasePending() const noexcept { return isTimerRunning(); }
+    /** How long after the release the owner hears of it (0: nothing pending). */
+    int getPendingReleaseDelay() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
     float getStage (int stage) const noexcept;
     float getAttack() const noexcept  { return getStage (attackStage); }
     float getDecay() const noexcept   { return getStage (decayStage); }

@@ -16,7 +16,8 @@ struct EditorRig : ProcessorRig
 
         // The editor asks for the globals; the instrument's first answer has its program asked
         // for, and that comes back. All of it is over before a test starts.
-        pumpUntil ([&] { return engine().getInstrumentSync().replacementCount() > replaced; });
+        EXPECT_TRUE (pumpUntil ([&] { return engine().getInstrumentSync().replacementCount() > replaced; }, 10000))
+            << "the instrument's program never reached the panel";
         settle();
         pumpPending();
         events();

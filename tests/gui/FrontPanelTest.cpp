@@ -262,12 +262,10 @@ TEST (Envel, TheReleaseIsReported100MillisecondsAfterTheButtonGoesUp)
     GraphRig rig;
     rig.dragFrom (rig.corner (1), 3.0f, 0.0f);
     rig.graph.mouseUp (at (rig.graph, rig.corner (1).x + 3.0f, rig.corner (1).y));
+    // not at once: the release is due 100 ms later, and reported then
     EXPECT_EQ (rig.graph.getState(), Envel::dragging);
-    // not at once: a moment later
-    EXPECT_TRUE (rig.graph.isReleasePending());
-    pumpPending();
-    EXPECT_EQ (rig.graph.getState(), Envel::dragging);
-    ASSERT_TRUE (pumpUntil ([&] { return rig.graph.getState() == Envel::released; }, 1000));
+    EXPECT_EQ (rig.graph.getPendingReleaseDelay(), 100);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.graph.getState() == Envel::released; }, 5000));
     EXPECT_EQ (rig.messages.count, 3); // pressed, dragged, released
 
     // a new press within the 100 ms overtakes the release not yet reported

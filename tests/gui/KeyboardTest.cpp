@@ -423,7 +423,7 @@ TEST (ComputerKeys, ClosingTheEditorOrLosingTheKeysLeavesNoNoteOn)
     strip.getKeyPlayer().isLetterHeld = [] (int) { return true; };
     strip.getKeyPlayer().keyPressed (juce::KeyPress ('X', juce::ModifierKeys::shiftModifier, 0));
     strip.getKeys().getKey (7).press (140.0f);
-    rig.instrument->waitForMessages (2, 1000);
+    ASSERT_TRUE (rig.instrument->waitForMessages (2, 5000));
     rig.instrument->clearLog();
 
     rig.editor.reset();
@@ -449,7 +449,7 @@ TEST (ComputerKeys, AKeyTheFocusedPlayerHandledIsNotHandledAgainByTheEditor)
     player.isLetterHeld = [&held] (int i) { return held.count (i) > 0; };
     player.keyPressed (juce::KeyPress ('Z', juce::ModifierKeys::shiftModifier, 0));
     player.keyPressed (juce::KeyPress ('X', juce::ModifierKeys::shiftModifier, 0));
-    rig.instrument->waitForMessages (2, 1000);
+    ASSERT_TRUE (rig.instrument->waitForMessages (2, 5000));
     rig.instrument->clearLog();
 
     // both let go: the framework hands the change to the player, then to its parents

@@ -74,6 +74,21 @@ struct HistoryRig : EditorRig
         return dumps;
     }
 
+    /** Whether the host was told parameter p's value is `value` (with no gesture: an undo is
+        not the user's automation). */
+    bool hostHeard (const HostRecorder& host, int p, int value)
+    {
+        const auto& table = engine().getParTable();
+        const HostRecorder::Entry told { 'v', table.getHostOfParam (p), hostValueOf (p, value) };
+        const auto list = host.entries();
+        return std::find (list.begin(), list.end(), told) != list.end();
+    }
+
+    float hostValueOf (int p, int value)
+    {
+        return juce::jlimit (0.0f, 1.0f, (float) value / (float) engine().getParTable().getMaximum (p));
+    }
+
     /** Waits until the history has seen the edit buffer replaced (it learns of it at the next poll). */
     bool stepsReach (int count) { return pumpUntil ([&] { return steps() >= count; }); }
 
@@ -135,19 +150,38 @@ TEST (SoundHistory, EachPanelGestureIsOneStepWhoseUndoAndRedoTheInstrumentHearsA
         ASSERT_EQ (rig.steps(), 1) << c.what;
         ASSERT_TRUE (rig.instrumentHas (after, parameters)) << c.what;
 
+        HostRecorder host;
+        rig.processor->addListener (&host);
         rig.instrument->clearLog();
         ASSERT_TRUE (rig.history().undo()) << c.what;
         EXPECT_EQ (rig.engine().getEditBuffer(), before) << c.what;
         for (auto p : parameters)
+        {
             EXPECT_EQ (rig.control (p).getValue(), before[(size_t) p]) << c.what;
+            // The host hears of an undo at once or at the instrument sync's next poll, unless what
+            // it shows stays the same (a program's byte beyond the knob's travel shows at its end).
+            if (rig.hostValueOf (p, before[(size_t) p]) != rig.hostValueOf (p, after[(size_t) p]))
+            {
+                EXPECT_TRUE (pumpUntil ([&] { return rig.hostHeard (host, p, before[(size_t) p]); })) << c.what << ": the host was told parameter " << p;
+            }
+        }
         EXPECT_TRUE (rig.instrumentHas (before, parameters)) << c.what;
         EXPECT_TRUE (rig.dumpsHeard().empty()) << c.what << ": a few parameters go as NRPNs, not as a dump";
 
+        host.clear();
         rig.instrument->clearLog();
         ASSERT_TRUE (rig.history().redo()) << c.what;
         EXPECT_EQ (rig.engine().getEditBuffer(), after) << c.what;
+        for (auto p : parameters)
+            if (rig.hostValueOf (p, before[(size_t) p]) != rig.hostValueOf (p, after[(size_t) p]))
+            {
+                EXPECT_TRUE (pumpUntil ([&] { return rig.hostHeard (host, p, after[(size_t) p]); })) << c.what << ": the host was told parameter " << p;
+            }
         EXPECT_TRUE (rig.instrumentHas (after, parameters)) << c.what;
         EXPECT_EQ (rig.steps(), 1) << c.what;
+        for (const auto& e : host.entries())
+            EXPECT_EQ (e.kind, 'v') << c.what << ": an undo or redo opens no gesture";
+        rig.processor->removeListener (&host);
     }
 }
 
@@ -211,9 +245,22 @@ TEST (SoundHistory, UndoingAProgramSelectBringsTheEditsBackAsADumpAndLeavesTheGr
     rig.settle();
     rig.instrument->clearLog();
 
+    HostRecorder host;
+    rig.processor->addListener (&host);
+    const auto selected = rig.engine().getEditBuffer();
     rig.main->undo();
     EXPECT_EQ (rig.engine().getEditBuffer(), edited);
     EXPECT_EQ (rig.control (cutoff).getValue(), edited[cutoff]);
+    // the host hears of every value the undo changed
+    int told = 0;
+    for (int p = 0; p < ParTable::numNrpns; ++p)
+        if (rig.engine().getParTable().getHostOfParam (p) > 0 && edited[(size_t) p] != selected[(size_t) p])
+        {
+            EXPECT_TRUE (rig.hostHeard (host, p, edited[(size_t) p])) << "parameter " << p;
+            ++told;
+        }
+    EXPECT_GT (told, 10);
+    rig.processor->removeListener (&host);
     EXPECT_EQ (rig.engine().getCurrentBank(), bank);
     EXPECT_EQ (rig.engine().getCurrentProgram(), program);
 
@@ -376,4 +423,25 @@ TEST (SoundHistory, TheMarksFollowAnEditItsUndoAndADoubleClick)
     EXPECT_EQ (knob.getValue(), stored);
     EXPECT_FALSE (knob.isEdited());
     EXPECT_EQ (rig.steps(), 2);
+}
+
+TEST (SoundHistory, KeepsTheLatest500Steps)
+{
+    HistoryRig rig;
+    auto& history = rig.history();
+    // steps of the instrument's own knob, each after a pause: one step each
+    const int total = SoundHistory::maximumSteps + 20;
+    for (int i = 1; i <= total; ++i)
+    {
+        history.instrumentEdited (cutoff, i % 120, 1.0e6 + 2.0 * i * SoundHistory::instrumentPauseMs);
+        rig.engine().getPluginBank().setSingleByte (cutoff, (uint8_t) (i % 120));
+    }
+    EXPECT_EQ (history.getNumSteps(), SoundHistory::maximumSteps);
+
+    int undone = 0;
+    while (history.undo())
+        ++undone;
+    EXPECT_EQ (undone, SoundHistory::maximumSteps);
+    // the oldest steps went: undoing all that is kept goes back to step 20's value, not before it
+    EXPECT_EQ (rig.value (cutoff), (total - SoundHistory::maximumSteps) % 120);
 }

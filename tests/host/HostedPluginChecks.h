@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginHostFixture.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 
 /** What every format of the plug-in must show a host: identity, MIDI, silence and an editor. */
 class HostedPluginTest : public testing::Test
@@ -36,7 +38,7 @@ protected:
     void reopenWithSetting (int offset, uint8_t value)
     {
         hosted.instance.reset();
-        pumpMessages (20);
+        pumpPending();
 
         // The 400-byte block a fresh machine gets, written out here so the test needs nothing of
         // the plug-in but the file's documented layout.
@@ -87,29 +89,67 @@ protected:
         return &none;
     }
 
-    /** The values of the plug-in's 59 parameters as the host sees them. */
-    static std::array<float, 59> valuesOf (juce::AudioPluginInstance& p)
+    using Values = std::map<juce::String, float>;
+
+    /** The values of the plug-in's 59 parameters as the host sees them, by name (hosts order them
+        as they like). */
+    static Values valuesOf (juce::AudioPluginInstance& p)
     {
-        std::array<float, 59> values {};
+        Values values;
         const auto parameters = ours (p);
         EXPECT_EQ (parameters.size(), 59u);
-        for (size_t h = 0; h < std::min (parameters.size(), values.size()); ++h)
-            values[h] = parameters[h]->getValue();
+        for (auto* parameter : parameters)
+            values[parameter->getName (64)] = parameter->getValue();
         return values;
     }
 
-    /** The values another instance shows after restoring this one's state: what the state holds. */
-    std::array<float, 59> valuesRestoredFrom (juce::AudioPluginInstance& p)
+    static constexpr int bankChunkSize = 5273;
+
+    /** What the plug-in holds in a host's saved state, as a host that reads every value from the
+        plug-in itself shows it: the state's bank chunk, restored into the VST 2 build. */
+    static Values valuesHeldIn (const juce::MemoryBlock& state)
     {
-        juce::MemoryBlock state;
-        p.getStateInformation (state);
-        auto other = scanAndOpen (*format, pluginPath());
-        EXPECT_NE (other.instance, nullptr) << other.error;
-        other.instance->prepareToPlay (48000.0, 512);
-        other.instance->setStateInformation (state.getData(), (int) state.getSize());
-        pumpMessages (20);
-        process (*other.instance, 4); // an LV2 host hears of values with the blocks
-        return valuesOf (*other.instance);
+        juce::MemoryBlock chunk;
+        withChunk (state, [&] (char* at) { chunk = juce::MemoryBlock (at, bankChunkSize); });
+        EXPECT_EQ (chunk.getSize(), (size_t) bankChunkSize) << "the plug-in's chunk is in the host's state";
+
+        juce::VSTPluginFormat vst2;
+        auto reference = scanAndOpen (vst2, MORVEX_VST2_PLUGIN);
+        if (reference.instance == nullptr || chunk.getSize() != (size_t) bankChunkSize)
+        {
+            ADD_FAILURE() << reference.error;
+            return {};
+        }
+
+        juce::MemoryBlock referenceState;
+        reference.instance->getStateInformation (referenceState);
+        const auto restored = withChunk (referenceState, [&] (char* at) { std::memcpy (at, chunk.getData(), (size_t) bankChunkSize); });
+        reference.instance->setStateInformation (restored.getData(), (int) restored.getSize());
+        return valuesOf (*reference.instance);
+    }
+
+    /** Runs blocks and the message loop until the host shows `expected` (an LV2 host hears of
+        values with the blocks, the others read them from the plug-in); true if it did in time. */
+    static bool processUntilShown (juce::AudioPluginInstance& p, const Values& expected)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (valuesOf (p) != expected)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            process (p, 1);
+            pumpPending();
+        }
+        return true;
+    }
+
+    /** Each value the host shows that is not the one expected, as a failure naming it. */
+    static void expectShown (juce::AudioPluginInstance& p, const Values& expected)
+    {
+        EXPECT_TRUE (processUntilShown (p, expected)) << "the host went on showing other values";
+        const auto shown = valuesOf (p);
+        for (const auto& [name, value] : expected)
+            EXPECT_FLOAT_EQ (shown.count (name) != 0 ? shown.at (name) : -1.0f, value) << name;
     }
 
     void process (int blocks) { process (*hosted.instance, blocks); }
@@ -128,7 +168,7 @@ protected:
     void TearDown() override
     {
         hosted.instance.reset();
-        pumpMessages (20);
+        pumpPending();
     }
 
     void checkIdentity()
@@ -138,7 +178,9 @@ protected:
         EXPECT_EQ (d.manufacturerName, "Harrowmead");
         EXPECT_TRUE (d.isInstrument);
         if (hostReadsTheVersion())
+        {
             EXPECT_TRUE (d.version.startsWith ("1.4.0")) << d.version; // VST 2 adds a fourth part
+        }
 
         auto& p = *hosted.instance;
         EXPECT_EQ (p.getName(), "Prophet 5 Morvex");
@@ -193,19 +235,19 @@ protected:
         ASSERT_NE (editor, nullptr);
 
         // Shown in a real window, as a host shows it, so the plug-in builds its own window too.
+        // The plug-in fits its panel to the screen once it is shown, and the host's window follows.
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
-        pumpMessages (300);
-
-        EXPECT_GE (editor->getWidth(), 454);
-        EXPECT_LE (editor->getWidth(), 2426);
-        EXPECT_GE (editor->getHeight(), 298);
-        EXPECT_LE (editor->getHeight(), 644);
+        const auto showsAPanel = [&]
+        {
+            return editor->isShowing() && editor->getWidth() >= 454 && editor->getWidth() <= 2426
+                && editor->getHeight() >= 298 && editor->getHeight() <= 644;
+        };
+        EXPECT_TRUE (pumpUntil (showsAPanel, 10000)) << editor->getWidth() << " x " << editor->getHeight();
 
         editor->setVisible (false);
         editor.reset();
-        pumpMessages (100);
-        EXPECT_EQ (p.getActiveEditor(), nullptr);
+        EXPECT_TRUE (pumpUntil ([&] { return p.getActiveEditor() == nullptr; }, 10000));
     }
 
     void checkParametersAndPrograms()
@@ -338,10 +380,12 @@ protected:
     {
         auto& p = *hosted.instance;
         p.prepareToPlay (48000.0, 512);
+        process (1);
         const auto initial = valuesOf (p);
 
-        // PROGRAM first, in blocks of its own: a program it loads would replace the others, and
-        // a host orders the values of one block as it likes.
+        // PROGRAM first, in a block of its own: a program it loads would replace the others, and
+        // a host orders the values of one block as it likes. The plug-in takes a block's values
+        // as the block runs.
         const auto setAll = [&] (float offset)
         {
             const auto parameters = ours (p);
@@ -350,27 +394,22 @@ protected:
                 for (size_t h = 0; h < parameters.size(); ++h)
                     if ((parameters[h]->getName (64) == "PROGRAM") == program)
                         parameters[h]->setValueNotifyingHost (std::fmod (offset + 0.137f * (float) h, 1.0f));
-                process (4);
-                pumpMessages (20);
+                process (1);
             }
         };
 
         setAll (0.2f);
         juce::MemoryBlock saved;
         p.getStateInformation (saved);
-        const auto expected = valuesRestoredFrom (p);
+        const auto expected = valuesHeldIn (saved);
         int moved = 0;
-        for (int h = 0; h < 59; ++h)
-            moved += expected[(size_t) h] != initial[(size_t) h] ? 1 : 0;
+        for (const auto& [name, value] : expected)
+            moved += initial.count (name) == 0 || initial.at (name) != value ? 1 : 0;
         EXPECT_GE (moved, 40) << "the values set reached the plug-in's state";
 
         setAll (0.65f);
         p.setStateInformation (saved.getData(), (int) saved.getSize());
-        pumpMessages (20);
-        process (4);
-        const auto restored = valuesOf (p);
-        for (int h = 0; h < 59; ++h)
-            EXPECT_FLOAT_EQ (restored[(size_t) h], expected[(size_t) h]) << ours (p)[(size_t) h]->getName (64);
+        expectShown (p, expected);
         p.releaseResources();
     }
 
@@ -379,22 +418,20 @@ protected:
     {
         auto& p = *hosted.instance;
         p.prepareToPlay (48000.0, 512);
-        process (2);
+        process (1);
         const auto before = valuesOf (p);
         p.setCurrentProgram (3);
-        pumpMessages (50);
-        process (2);
-
-        const auto shown = valuesOf (p);
-        const auto expected = valuesRestoredFrom (p);
-        int changed = 0;
-        for (int h = 0; h < 59; ++h)
-        {
-            EXPECT_FLOAT_EQ (shown[(size_t) h], expected[(size_t) h]) << ours (p)[(size_t) h]->getName (64);
-            changed += shown[(size_t) h] != before[(size_t) h] ? 1 : 0;
-        }
-        EXPECT_GE (changed, 20) << "preset 4 differs from the initial program";
         EXPECT_EQ (p.getCurrentProgram(), 3);
+
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        const auto expected = valuesHeldIn (state);
+        expectShown (p, expected);
+
+        int changed = 0;
+        for (const auto& [name, value] : expected)
+            changed += before.count (name) == 0 || before.at (name) != value ? 1 : 0;
+        EXPECT_GE (changed, 20) << "the preset differs from the initial program";
     }
 
     void checkAutomationReachesTheInstrument()
@@ -410,7 +447,18 @@ protected:
         {
             buffer.clear();
             p.processBlock (buffer, midi);
-            pumpMessages (2); // about a block's time, for the plug-in's delayed sends and its timers
+            // the plug-in's delayed sends and its timers get their turn between blocks
+            pumpPending();
+            pauseBeforeLookingAgain();
+        };
+        juce::MidiBuffer none;
+        // an LV2 host hears of the new values with the blocks, the LV2 plug-in's own message
+        // thread runs beside this one: late, on a loaded machine
+        const auto processWhile = [&] (const std::function<bool()>& condition)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + 10000;
+            while (condition() && juce::Time::getMillisecondCounter() < end)
+                process (none);
         };
 
         // Automate FILTER CUTOFF to 60: the plug-in sends NRPN 17 to the instrument. (The text is
@@ -422,10 +470,11 @@ protected:
             return hostShowsThePluginsText() ? cutoff->getCurrentValueAsText() == "60" : std::abs (cutoff->getValue() - 0.5f) < 1.0e-4f;
         };
         cutoff->setValueNotifyingHost (0.5f);
-        juce::MidiBuffer none;
-        for (int i = 0; i < 10; ++i)
-            process (none);
+        processWhile ([&] { return ! shows60(); });
         EXPECT_TRUE (shows60());
+        // A host that keeps values of its own shows one before the plug-in has it: the host hands
+        // it over with the next block, which must run before a preset is chosen.
+        process (none);
 
         // Make the plug-in forget it, then ask the instrument for its edit buffer through the host's
         // MIDI: the answer can only carry 60 if the NRPN reached the instrument.
@@ -438,14 +487,6 @@ protected:
                 other = i;
         ASSERT_GE (other, 0);
         p.setCurrentProgram (other);
-        // an LV2 host hears of the new values on the plug-in's own message thread: late, on a
-        // loaded machine
-        const auto processWhile = [&] (const std::function<bool()>& condition)
-        {
-            const auto end = juce::Time::getMillisecondCounter() + 10000;
-            while (condition() && juce::Time::getMillisecondCounter() < end)
-                process (none);
-        };
         processWhile (shows60);
         ASSERT_FALSE (shows60());
 
@@ -482,7 +523,7 @@ protected:
             for (const auto metadata : midi)
                 out.emplace_back (metadata.data, metadata.data + metadata.numBytes);
             midi.clear();
-            juce::Thread::sleep (2); // about a block's time
+            pauseBeforeLookingAgain();
         }
 
         const std::vector<std::vector<juce::uint8>> expected { { 0x90, 64, 90 }, { 0x90, 67, 80 }, { 0x80, 64, 0 }, { 0x80, 67, 0 } };

@@ -24,8 +24,3 @@ HostedPlugin scanAndOpen (juce::AudioPluginFormat& format, const juce::String& p
     hosted.instance = format.createInstanceFromDescription (hosted.description, sampleRate, blockSize, hosted.error);
     return hosted;
 }
-
-void pumpMessages (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}

@@ -14,6 +14,3 @@ struct HostedPlugin
 
 HostedPlugin scanAndOpen (juce::AudioPluginFormat& format, const juce::String& path,
                           double sampleRate = 48000.0, int blockSize = 512);
-
-/** Runs the message loop for a while, so windows and the plug-in's own timers get their turn. */
-void pumpMessages (int milliseconds);

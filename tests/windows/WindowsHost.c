@@ -62,10 +62,14 @@ static VstIntPtr VSTCALLBACK hostCallback (AEffect* effect, int opcode, int inde
 
 typedef AEffect* (*EntryPoint) (audioMasterCallback);
 
-static void pumpMessages (int milliseconds, AEffect* effect, int editorIdle)
+typedef int (*Condition) (void* context);
+
+/* Runs the host's message loop, with the editor's idle calls if asked, until the condition holds
+   or the time is up; returns the condition. */
+static int pumpUntil (Condition done, void* context, int timeoutMs, AEffect* effect, int editorIdle)
 {
-    const DWORD end = GetTickCount() + (DWORD) milliseconds;
-    while ((LONG) (end - GetTickCount()) > 0)
+    const DWORD end = GetTickCount() + (DWORD) timeoutMs;
+    for (;;)
     {
         MSG message;
         while (PeekMessageA (&message, NULL, 0, 0, PM_REMOVE))
@@ -75,8 +79,24 @@ static void pumpMessages (int milliseconds, AEffect* effect, int editorIdle)
         }
         if (editorIdle)
             effect->dispatcher (effect, effEditIdle, 0, 0, NULL, 0.0f);
-        Sleep (10);
+        if (done (context))
+            return 1;
+        if ((LONG) (end - GetTickCount()) <= 0)
+            return 0;
+        Sleep (10); /* the pause between two looks */
     }
+}
+
+static int always (void* context)
+{
+    (void) context;
+    return 1;
+}
+
+/* Delivers the messages already posted, without waiting for any to come. */
+static void pumpPending (AEffect* effect)
+{
+    pumpUntil (always, NULL, 0, effect, 0);
 }
 
 static AEffect* openInstance (EntryPoint entry)
@@ -177,9 +197,25 @@ static void checkSilence (AEffect* effect)
     effect->dispatcher (effect, effSetBlockSize, 0, blockSize, NULL, 0.0f);
     effect->dispatcher (effect, effMainsChanged, 0, 1, NULL, 0.0f);
 
+    /* What a careless host may hand over with every block: SysEx events of no bytes, one without
+       any data, one of negative length. */
+    static char request[] = { (char) 0xF0, 0x01, 0x32, 0x06, (char) 0xF7 };
+    VstMidiSysexEvent empty[2];
+    memset (empty, 0, sizeof empty);
+    for (int i = 0; i < 2; ++i)
+    {
+        empty[i].type = kVstSysExType;
+        empty[i].byteSize = sizeof (VstMidiSysexEvent);
+        empty[i].dumpBytes = i == 0 ? 0 : -1;
+        empty[i].sysexDump = i == 0 ? NULL : request;
+    }
+    struct { VstInt32 numEvents; VstIntPtr reserved; VstEvent* events[2]; } list = { 2, 0, { (VstEvent*) &empty[0], (VstEvent*) &empty[1] } };
+
     srand (42);
     for (int block = 0; block < 8; ++block)
     {
+        effect->dispatcher (effect, effProcessEvents, 0, 0, &list, 0.0f);
+
         /* whatever the host leaves in its buffers */
         for (int i = 0; i < blockSize; ++i)
         {
@@ -193,7 +229,7 @@ static void checkSilence (AEffect* effect)
             if (fabsf (right[i]) > loudest) loudest = fabsf (right[i]);
         }
     }
-    CHECK (loudest == 0.0f, "output is silent (loudest sample %g)", (double) loudest);
+    CHECK (loudest == 0.0f, "output is silent, SysEx events of no bytes among the input (loudest sample %g)", (double) loudest);
 
     effect->dispatcher (effect, effMainsChanged, 0, 0, NULL, 0.0f);
 }
@@ -327,6 +363,27 @@ static const char* lastError (int succeeded)
     return text;
 }
 
+struct Shown
+{
+    int width, height;
+};
+
+static int editorPainted (void* context)
+{
+    const struct Shown* shown = (const struct Shown*) context;
+    HWND child = GetWindow (editorWindow, GW_CHILD);
+    if (child == NULL || ! IsWindowVisible (child))
+        return 0;
+    const double hostGrey = captureWindow (editorWindow, shown->width, shown->height, NULL);
+    return hostGrey >= 0.0 && hostGrey < 0.5;
+}
+
+static int editorGone (void* context)
+{
+    (void) context;
+    return GetWindow (editorWindow, GW_CHILD) == NULL;
+}
+
 static void checkEditor (AEffect* effect, const char* screenshot)
 {
     WNDCLASSA windowClass;
@@ -359,19 +416,20 @@ static void checkEditor (AEffect* effect, const char* screenshot)
         SetWindowPos (editorWindow, NULL, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
         ShowWindow (editorWindow, SW_SHOW);
         UpdateWindow (editorWindow);
-        pumpMessages (1500, effect, 1);
 
+        /* The editor's window sits in the host's and has painted over most of its grey. */
+        struct Shown shown = { width, height };
+        const int painted = pumpUntil (editorPainted, &shown, 20000, effect, 1);
         HWND child = GetWindow (editorWindow, GW_CHILD);
         CHECK (child != NULL && IsWindowVisible (child), "editor's window sits in the host's window");
 
         const double hostGrey = captureWindow (editorWindow, width, height, screenshot);
-        CHECK (hostGrey >= 0.0 && hostGrey < 0.5, "editor painted its window (%.0f%% host background)%s%s",
+        CHECK (painted && hostGrey >= 0.0 && hostGrey < 0.5, "editor painted its window (%.0f%% host background)%s%s",
                hostGrey * 100.0, screenshot != NULL ? ", captured to " : "", screenshot != NULL ? screenshot : "");
     }
 
     effect->dispatcher (effect, effEditClose, 0, 0, NULL, 0.0f);
-    pumpMessages (200, effect, 0);
-    CHECK (GetWindow (editorWindow, GW_CHILD) == NULL, "editor's window is gone after closing");
+    CHECK (pumpUntil (editorGone, NULL, 10000, effect, 0), "editor's window is gone after closing");
     DestroyWindow (editorWindow);
     editorWindow = NULL;
 }
@@ -449,7 +507,7 @@ int main (int argc, char** argv)
     checkChunks (effect, entry);
     checkEditor (effect, argc > 2 ? argv[2] : NULL);
 
-    pumpMessages (100, effect, 0);
+    pumpPending (effect);
     closeInstance (effect);
     checkSettingsFiles();
 
