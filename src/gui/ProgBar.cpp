@@ -38,7 +38,8 @@ void ProgBar::showProgress (int group, int program)
 
 juce::String ProgBar::countText (const GroupTransfer::Status& status)
 {
-    const auto verb = GroupTransfer::isTransmission (status.kind) ? " sent" : " received";
+    const auto verb = status.running && status.verifying ? " checked"
+                    : GroupTransfer::isTransmission (status.kind) ? " sent" : " received";
     return juce::String (status.running ? status.settled : status.arrived) + " of " + juce::String (status.total)
          + " programs" + verb;
 }
@@ -66,7 +67,10 @@ void ProgBar::showReport (const GroupTransfer::Status& status)
     }
     else
     {
-        reportLines.add (status.stopped ? "The instrument stopped answering. Not received:" : "The instrument did not answer for:");
+        if (GroupTransfer::isTransmission (status.kind))
+            reportLines.add (status.stopped ? "The instrument stopped answering. Not confirmed:" : "The instrument did not take:");
+        else
+            reportLines.add (status.stopped ? "The instrument stopped answering. Not received:" : "The instrument did not answer for:");
         const auto listed = juce::jmin ((int) status.failed.size(), maxListed);
         for (int k = 0; k < listed; ++k)
             reportLines.add ("  " + ProgramLocation::locationText (status.failed[(size_t) k].group, status.failed[(size_t) k].program));
@@ -75,6 +79,7 @@ void ProgBar::showReport (const GroupTransfer::Status& status)
     }
 
     cancel.setVisible (false);
+    retry.setCaption (GroupTransfer::isTransmission (status.kind) ? "Send again" : "Retry failed");
     retry.setVisible (! status.failed.empty());
     close.setVisible (true);
     resized();

@@ -42,7 +42,7 @@ std::vector<GroupTransfer::Slot> GroupTransfer::slotsFor (int kind, int group)
 }
 
 //==============================================================================
-bool GroupTransfer::start (int newKind, int group, int source, double nowMs)
+bool GroupTransfer::start (int newKind, int group, int source, double nowMs, bool verify)
 {
     auto newSlots = slotsFor (newKind, group);
     if (newSlots.empty() || (newKind == transmitOneGroup && ! juce::isPositiveAndBelow (source, ProgramLocation::numGroups)))
@@ -53,6 +53,7 @@ bool GroupTransfer::start (int newKind, int group, int source, double nowMs)
         if (running)
             return false;
         sourceGroup = source;
+        verifyAfterSending = verify;
         beginLocked (newKind, std::move (newSlots), nowMs, false);
     }
     wake();
@@ -63,7 +64,7 @@ bool GroupTransfer::retryFailed (double nowMs)
 {
     {
         const std::lock_guard<std::mutex> sl (lock);
-        if (running || result.failed.empty() || isTransmission (result.kind))
+        if (running || result.failed.empty())
             return false;
         auto again = result.failed;
         beginLocked (result.kind, std::move (again), nowMs, true);
@@ -83,6 +84,7 @@ void GroupTransfer::beginLocked (int newKind, std::vector<Slot> newSlots, double
     result.retry = isRetry;
     result.total = (int) slots.size();
     silentSlots = 0;
+    verifying = false;
     kind = newKind;
     running = true;
 
@@ -99,6 +101,24 @@ void GroupTransfer::beginLocked (int newKind, std::vector<Slot> newSlots, double
         result.receiving = true;
         requestCurrent (nowMs);
     }
+}
+
+void GroupTransfer::beginVerifying (double nowMs)
+{
+    verifying = true;
+    receiving = true;
+    result.verifying = true;
+    result.settled = 0;
+    next = 0;
+    silentSlots = 0;
+    requestCurrent (nowMs);
+    // the request queues behind the last dump, which is still on the cable
+    deadline = std::max (nowMs, wireFreeAt) + answerTimeout;
+}
+
+int GroupTransfer::sourceOf (Slot slot) const noexcept
+{
+    return result.kind == transmitOneGroup ? sourceGroup : slot.group;
 }
 
 bool GroupTransfer::checkWrite (Slot slot, const ProgramSysex::Record& record, double nowMs)
@@ -161,7 +181,10 @@ void GroupTransfer::request (Slot slot, double nowMs)
 {
     target.requestProgram (slot.group, slot.program);
     if (const auto i = slotIndex (slot); i >= 0)
+    {
         answerDueUntil[(size_t) i] = nowMs + answerTimeout * (maxRetries + 1);
+        answerIsCheck[(size_t) i] = verifying || (check.state == WriteCheck::pending && check.slot == slot);
+    }
 }
 
 void GroupTransfer::requestCurrent (double nowMs)
@@ -174,7 +197,12 @@ void GroupTransfer::requestCurrent (double nowMs)
 void GroupTransfer::advance (double nowMs)
 {
     if (++next >= slots.size())
-        finish (nowMs, false);
+    {
+        if (isTransmission (result.kind) && verifyAfterSending && ! verifying)
+            beginVerifying (nowMs);
+        else
+            finish (nowMs, false);
+    }
     else if (receiving)
         requestCurrent (nowMs);
 }
@@ -183,6 +211,7 @@ void GroupTransfer::finish (double nowMs, bool wasCancelled)
 {
     running = false;
     receiving = false;
+    verifying = false;
     kind = none;
     endedAt = nowMs;
     result.running = false;
@@ -208,7 +237,25 @@ bool GroupTransfer::dumpArrived (int group, int program, const ProgramSysex::Rec
     }
 
     const auto index = slotIndex (slot);
-    if (! receiving && (index < 0 || answerDueUntil[(size_t) index] <= nowMs))
+    const auto due = index >= 0 && answerDueUntil[(size_t) index] > nowMs;
+
+    // A slot just written, asked back: what was sent is the mirror's, whatever the answer.
+    if (verifying && slots[next] == slot)
+    {
+        if (record != target.storedProgram (sourceOf (slot), slot.program))
+            result.failed.push_back (slot);
+        silentSlots = 0;
+        ++result.settled;
+        result.last = slot;
+        target.post (StateEvent::transfer (group, program));
+        advance (nowMs);
+        return true;
+    }
+    if (due && answerIsCheck[(size_t) index])
+        return true; // a repeated or late answer to such a check
+
+    const auto fetching = receiving && ! verifying;
+    if (! fetching && ! due)
         return false;
 
     target.storeProgram (group, program, record);
@@ -225,7 +272,7 @@ bool GroupTransfer::dumpArrived (int group, int program, const ProgramSysex::Rec
 
     // Only the answer awaited moves the transfer on; a repeat, or a dump for another slot, is
     // kept and nothing more.
-    if (receiving && slots[next] == slot)
+    if (fetching && slots[next] == slot)
     {
         silentSlots = 0;
         ++result.arrived;
@@ -304,8 +351,7 @@ double GroupTransfer::serviceTransfer (double nowMs)
 
     // one dump a turn, and the next not before this one is about to leave the cable
     const auto slot = slots[next];
-    const auto source = kind == transmitOneGroup ? sourceGroup : slot.group;
-    target.sendProgram (slot.group, slot.program, target.storedProgram (source, slot.program));
+    target.sendProgram (slot.group, slot.program, target.storedProgram (sourceOf (slot), slot.program));
     ++result.arrived;
     ++result.settled;
     result.last = slot;
@@ -327,7 +373,13 @@ GroupTransfer::Status GroupTransfer::status (double nowMs) const
         const auto left = s.total - s.settled;
         // the pace measured so far, or the cable's own before anything has arrived
         const auto pace = s.settled > 0 ? s.elapsedMs / s.settled : dumpWireMs;
-        s.remainingMs = isTransmission (s.kind) ? left * dumpWireMs : left * pace;
+        // a transmission still to be asked back takes about a dump's time a slot more
+        if (s.verifying)
+            s.remainingMs = left * dumpWireMs;
+        else if (isTransmission (s.kind))
+            s.remainingMs = left * dumpWireMs + (verifyAfterSending ? s.total * dumpWireMs : 0.0);
+        else
+            s.remainingMs = left * pace;
     }
     return s;
 }

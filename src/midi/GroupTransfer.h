@@ -18,7 +18,9 @@
     transfer goes on, so a lost dump never stalls it and is never skipped without a word. A
     transmission hands the output one dump at a time, each as the one before it is about to
     leave the cable, so no more than one dump ever waits ahead of the wire and a cancel takes
-    effect after the dump in progress.
+    effect after the dump in progress. The instrument confirms nothing it is sent, so when its
+    answers can be heard every slot written is then asked back and compared with what was sent:
+    a dump it ignored or that broke off on the way is reported, never counted as written.
 
     It runs on a thread of its own, not on an editor's timer: closing the editor neither stalls
     nor abandons it. `service` holds all of its timing; tests without the thread call it with a
@@ -86,6 +88,8 @@ public:
     {
         int kind = none;
         bool running = false, receiving = false, cancelled = false, retry = false;
+        /** A transmission asking its slots back: settled counts the slots checked. */
+        bool verifying = false;
         /** Ended early because the instrument stopped answering; the slots never asked for are
             among the failed ones. */
         bool stopped = false;
@@ -95,6 +99,8 @@ public:
         int settled = 0;    // slots done with: arrived, sent or given up
         int arrived = 0;    // programs received or sent
         Slot last { -1, -1 }; // the slot settled last
+        /** Receive: slots that never answered. Transmission: slots not confirmed, which answered
+            with another program or not at all. */
         std::vector<Slot> failed;
         double elapsedMs = 0.0, remainingMs = 0.0;
     };
@@ -104,9 +110,10 @@ public:
     ~GroupTransfer() override;
 
     /** Starts a transfer of `kind`. `group` is the group a one-group receive fetches, or the
-        group a one-group transmission writes `sourceGroup`'s programs to. False, and nothing
-        starts, while another runs or for a kind or group that does not exist. */
-    bool start (int kind, int group, int sourceGroup, double nowMs);
+        group a one-group transmission writes `sourceGroup`'s programs to. A transmission with
+        `verify` asks every slot back once the last dump is out. False, and nothing starts, while
+        another runs or for a kind or group that does not exist. */
+    bool start (int kind, int group, int sourceGroup, double nowMs, bool verify = false);
     /** Asks for `slot` back after `record` was written to it, and compares the answer with the
         record, asking again as a receive does when it gets none. The mirror is left alone: it
         holds what was written, which a "write again" needs. False while a transfer runs. */
@@ -115,8 +122,8 @@ public:
     void writeUnchecked (Slot slot, const ProgramSysex::Record& record);
     WriteCheck writeCheck() const;
 
-    /** Fetches again only the slots the last receive gave up on. False when there are none or a
-        transfer runs. */
+    /** Fetches again only the slots the last receive gave up on, or sends again those the last
+        transmission could not confirm. False when there are none or a transfer runs. */
     bool retryFailed (double nowMs);
     /** Ends the running transfer, keeping whatever arrived. No further request or dump goes out. */
     void cancel (double nowMs);
@@ -156,6 +163,8 @@ private:
     void advance (double nowMs);
     void finish (double nowMs, bool wasCancelled);
     void beginLocked (int newKind, std::vector<Slot> newSlots, double nowMs, bool isRetry);
+    void beginVerifying (double nowMs);
+    int sourceOf (Slot slot) const noexcept;
 
     Target& target;
     const bool threaded;
@@ -168,6 +177,8 @@ private:
     // guarded by lock
     std::vector<Slot> slots;        // receive: the slots asked for; transmit: the destinations
     int sourceGroup = 0;            // transmit: where one group's programs come from
+    bool verifyAfterSending = false; // transmit: ask each slot back once all are sent
+    bool verifying = false;          // transmit: asking them back (receiving is set too)
     size_t next = 0;                // the slot being asked for or sent next
     int attempts = 0;               // requests sent for the current slot
     int silentSlots = 0;            // slots in a row given up on
@@ -180,6 +191,8 @@ private:
     static constexpr int numSlots = 10 * 40;
     static int slotIndex (Slot slot) noexcept;
     std::array<double, numSlots> answerDueUntil {};
+    // Whether each slot's latest request checks a write: its answer is compared, never stored.
+    std::array<bool, numSlots> answerIsCheck {};
     double startedAt = 0.0, endedAt = 0.0;
     double answerTimeout = answerTimeoutMs;
     Status result;

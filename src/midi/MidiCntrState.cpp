@@ -806,7 +806,9 @@ bool MidiCntrState::startTransfer (int kind, int group, int sourceGroup)
     // count dumps that never left
     if (! ports.isOutputOpen())
         return false;
-    return transfer.start (kind, group, sourceGroup >= 0 ? sourceGroup : currentBank.load(), juce::Time::getMillisecondCounterHiRes());
+    // what is written is asked back when the answers can be heard
+    return transfer.start (kind, group, sourceGroup >= 0 ? sourceGroup : currentBank.load(), juce::Time::getMillisecondCounterHiRes(),
+                           ports.isInputOpen());
 }
 
 void MidiCntrState::cancelTransfer()

@@ -83,8 +83,26 @@ void SimulatedProphet::handleByte (uint8_t byte, double time)
         return;
     }
 
+    if (skippingCutDump)
+    {
+        if (byte < 0x80 || byte == 0xF7)
+            return;
+        skippingCutDump = false;
+    }
+
     if (inSysex)
     {
+        if (dumpsToCut > 0 && partial.size() == (size_t) ProgramSysex::programDumpSize / 2 && partial[1] == ProgramSysex::manufacturerId
+            && partial[3] == ProgramSysex::programDumpCommand)
+        {
+            --dumpsToCut;
+            inSysex = false;
+            partial.clear();
+            skippingCutDump = true;
+            handleByte (byte, time);
+            return;
+        }
+
         if (byte == 0xF7)
         {
             partial.push_back (byte);
@@ -292,11 +310,10 @@ void SimulatedProphet::answerProgramRequest (int group, int index)
     // the neighbouring slot, as an instrument that lost count would answer
     const auto slot = fault == Fault::wrongSlot ? (group * 40 + index + 1) % 400 : group * 40 + index;
     auto dump = ProgramSysex::programDump (slot / 40, slot % 40, slots[(size_t) slot]);
+    // A dropout on the cable: the dump stops halfway and never ends; the next message's first
+    // byte is all that tells a receiver it is over.
     if (fault == Fault::truncate)
-    {
         dump.resize (dump.size() / 2);
-        dump.push_back (0xF7);
-    }
     answer (dump, messageTime);
 }
 
@@ -473,6 +490,7 @@ void SimulatedProphet::setLogging (bool shouldLog)       { const juce::ScopedLoc
 void SimulatedProphet::setWirePace (double scale)        { const juce::ScopedLock sl (stateLock); wirePace = juce::jmax (0.0, scale); }
 void SimulatedProphet::setDropEvery (int n)              { const juce::ScopedLock sl (stateLock); dropEvery = juce::jmax (0, n); }
 void SimulatedProphet::ignoreProgramDumps (int n)       { const juce::ScopedLock sl (stateLock); dumpsToIgnore = juce::jmax (0, n); }
+void SimulatedProphet::cutProgramDumps (int n)          { const juce::ScopedLock sl (stateLock); dumpsToCut = juce::jmax (0, n); }
 void SimulatedProphet::setSilentAfter (int n)            { const juce::ScopedLock sl (stateLock); silentAfter = n; }
 void SimulatedProphet::setProgramAnswerFault (int n, Fault fault) { const juce::ScopedLock sl (stateLock); faults[n] = fault; }
 
@@ -494,6 +512,7 @@ void SimulatedProphet::resetProgramAnswers()
     faults.clear();
     unansweredSlots.clear();
     dumpsToIgnore = 0;
+    dumpsToCut = 0;
 
     // answers already on their way no longer count, and are not given
     const juce::ScopedLock ol (outLock);

@@ -90,6 +90,10 @@ public:
     /** The next n program dumps it receives are lost, as on a bad cable: the slots keep what
         they held. */
     void ignoreProgramDumps (int n);
+    /** The next n program dumps it receives break off halfway, as on a cable pulled or a bridge
+        that dropped a packet: the rest of each, its F7 included, never arrives, so the slot keeps
+        what it held and the next message's status byte is what ends the broken one. */
+    void cutProgramDumps (int n);
     /** Clears the faults above and starts counting answers again. */
     void resetProgramAnswers();
     /** Program requests answered so far (lost ones included) and the time the answers took, from
@@ -153,12 +157,13 @@ private:
     uint8_t runningStatus = 0;
     std::vector<uint8_t> partial;
     bool inSysex = false;
+    bool skippingCutDump = false; // the lost half of a cut dump, up to the next status byte
     std::vector<Received> deliveryLog, messageLog;
 
     // answering
     int answerDelayMs = 0, sysexPieceSize = 0, globalDumpLength = GlobalSettings::bufferSize;
     double wirePace = 0.0, messageTime = 0.0;
-    int programAnswers = 0, dropEvery = 0, silentAfter = -1, dumpsToIgnore = 0;
+    int programAnswers = 0, dropEvery = 0, silentAfter = -1, dumpsToIgnore = 0, dumpsToCut = 0;
     std::map<int, Fault> faults;
     std::set<int> unansweredSlots;
     // guarded by outLock

@@ -555,6 +555,9 @@ juce::Result MorvexAudioProcessor::loadPresetBank (const void* data, size_t size
 
 juce::Result MorvexAudioProcessor::loadPresetFile (const void* data, size_t sizeInBytes)
 {
+    // a bank is long enough to pass for a preset, and its first bytes would load as garbage
+    if (PluginChunks::isBank (data, sizeInBytes))
+        return juce::Result::fail ("Not a preset: the file is a preset bank (Load Preset Bank File loads it).");
     if (! PluginChunks::programOf (data, sizeInBytes).has_value())
         return juce::Result::fail ("Not a preset: the file holds " + juce::String ((int) sizeInBytes) + " bytes, a preset "
                                    + juce::String (PluginChunks::programChunkSize) + ".");

@@ -96,4 +96,9 @@ std::optional<ProgramSysex::Record> programOf (const void* data, size_t size)
 
     return recordAt (static_cast<const uint8_t*> (data) + programKeySize);
 }
+
+bool isBank (const void* data, size_t size)
+{
+    return data != nullptr && size >= (size_t) bankKeySize && std::memcmp (data, bankKey, (size_t) bankKeySize) == 0;
+}
 }

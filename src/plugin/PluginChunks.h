@@ -56,4 +56,7 @@ juce::MemoryBlock programChunk (const ProgramSysex::Record& record);
 
 /** The chunk's record, or nothing for a chunk too short to hold it. */
 std::optional<ProgramSysex::Record> programOf (const void* data, size_t size);
+
+/** Whether the bytes begin as a bank chunk (or preset-bank file) does. */
+bool isBank (const void* data, size_t size);
 }

@@ -280,6 +280,61 @@ TEST (GroupTransferRules, TransmissionsGoOutAtTheCablesPaceAndStopOnCancel)
     EXPECT_EQ (status.arrived, 5);
 }
 
+TEST (GroupTransferRules, ATransmissionAsksEverySlotBackAndReportsWhatDiffers)
+{
+    FakeTarget target;
+    GroupTransfer transfer (target, false);
+    ASSERT_TRUE (transfer.start (GroupTransfer::transmitOneGroup, 3, 7, 0.0, true));
+
+    // Every dump goes out first; only then is each slot asked for, in order.
+    double now = 0.0;
+    while (target.sent.size() < 40)
+        now += juce::jmax (0.5, transfer.service (now));
+    EXPECT_TRUE (transfer.isRunning());
+    ASSERT_EQ (target.requests.size(), 1u);
+    EXPECT_EQ (target.requests[0], (Slot { 3, 0 }));
+    EXPECT_TRUE (transfer.status (now).verifying);
+
+    // Slot 4 answers with the program it held before, slot 6 never answers, and a repeated
+    // answer to slot 0 comes late: none of it is stored over what was sent.
+    while (transfer.isRunning())
+    {
+        const auto asked = target.requests.back();
+        const auto sent = markedRecord (7 * 40 + asked.program);
+        if (asked.program == 6)
+            now += juce::jmax (0.5, transfer.service (now));
+        else
+            transfer.dumpArrived (3, asked.program, asked.program == 4 ? markedRecord (999) : sent, now);
+        if (asked.program == 3)
+        {
+            EXPECT_TRUE (transfer.dumpArrived (3, 0, markedRecord (998), now)) << "a check's answer, taken and dropped";
+        }
+    }
+    const auto status = transfer.status (now);
+    EXPECT_EQ (status.failed, (std::vector<Slot> { { 3, 4 }, { 3, 6 } }));
+    EXPECT_EQ (status.arrived, 40);
+    EXPECT_FALSE (status.stopped);
+    EXPECT_TRUE (target.stored.empty()) << "the mirror keeps what was sent";
+
+    // Sending again sends only those two, from the same source, and checks them again.
+    target.sent.clear();
+    target.sentRecords.clear();
+    ASSERT_TRUE (transfer.retryFailed (now));
+    while (transfer.isRunning())
+    {
+        if (transfer.isReceiving())
+        {
+            const auto asked = target.requests.back();
+            transfer.dumpArrived (3, asked.program, markedRecord (7 * 40 + asked.program), now);
+        }
+        else
+            now += juce::jmax (0.5, transfer.service (now));
+    }
+    EXPECT_EQ (target.sent, (std::vector<Slot> { { 3, 4 }, { 3, 6 } }));
+    EXPECT_EQ (target.sentRecords[1], markedRecord (7 * 40 + 6));
+    EXPECT_TRUE (transfer.status (now).failed.empty());
+}
+
 //==============================================================================
 // With the engine and the simulated instrument
 
@@ -415,13 +470,16 @@ TEST (GroupTransfer, AGroupWrittenToTheInstrumentArrivesWholeAndInOrder)
 
     ASSERT_TRUE (engine.startTransfer (MidiCntrState::transmitOneGroup, 2));
     ASSERT_TRUE (waitUntil ([&] { return ! engine.isBusy(); }, 10000));
-    const auto wire = rig.wire (40);
-    ASSERT_EQ (wire.size(), 40u);
+    // the dumps, then each slot asked back
+    const auto wire = rig.wire (80);
+    ASSERT_EQ (wire.size(), 80u);
     for (int i = 0; i < 40; ++i)
     {
         EXPECT_EQ (wire[(size_t) i], ProgramSysex::programDump (2, i, markedRecord (500 + i))) << i;
+        EXPECT_EQ (wire[(size_t) (40 + i)], ProgramSysex::programDumpRequest (2, i)) << i;
         EXPECT_EQ (rig.instrument->getProgram (2, i), markedRecord (500 + i));
     }
+    EXPECT_TRUE (engine.getTransferStatus().failed.empty());
 }
 
 TEST (GroupTransfer, CancelStopsATransmissionAfterTheDumpInProgress)
@@ -450,38 +508,43 @@ TEST (GroupTransfer, CancelStopsATransmissionAfterTheDumpInProgress)
 TEST (GroupTransferRules, AWrittenSlotIsAskedBackAndCompared)
 {
     const auto written = markedRecord (77);
+    const Slot slot { 7, 12 };
     const struct
     {
         const char* what;
         std::optional<ProgramSysex::Record> answer;
+        Slot from;
         GroupTransfer::WriteCheck::State state;
     } cases[] = {
-        { "the same program", written, GroupTransfer::WriteCheck::verified },
-        { "the old program", markedRecord (1), GroupTransfer::WriteCheck::mismatch },
-        { "no answer", std::nullopt, GroupTransfer::WriteCheck::noAnswer },
+        { "the same program", written, slot, GroupTransfer::WriteCheck::verified },
+        { "the old program", markedRecord (1), slot, GroupTransfer::WriteCheck::mismatch },
+        { "no answer", std::nullopt, slot, GroupTransfer::WriteCheck::noAnswer },
+        // the program written, but from the slot beside it: no word on the slot written
+        { "the same program from another slot", written, { 7, 13 }, GroupTransfer::WriteCheck::noAnswer },
     };
 
     for (const auto& c : cases)
     {
         FakeTarget target;
         GroupTransfer transfer (target, false);
-        ASSERT_TRUE (transfer.checkWrite ({ 7, 12 }, written, 0.0));
-        EXPECT_EQ (target.requests, (std::vector<Slot> { { 7, 12 } }));
+        ASSERT_TRUE (transfer.checkWrite (slot, written, 0.0));
+        EXPECT_EQ (target.requests, (std::vector<Slot> { slot }));
         EXPECT_EQ (transfer.writeCheck().state, GroupTransfer::WriteCheck::pending);
         EXPECT_FALSE (transfer.isRunning()) << "checking a write blocks nothing";
 
         double now = 0.0;
         if (c.answer)
-            EXPECT_TRUE (transfer.dumpArrived (7, 12, *c.answer, 5.0)) << c.what;
-        else
-            while (transfer.writeCheck().state == GroupTransfer::WriteCheck::pending && now < 10000.0)
-                now += juce::jmax (1.0, transfer.service (now));
+        {
+            EXPECT_EQ (transfer.dumpArrived (c.from.group, c.from.program, *c.answer, 5.0), c.from == slot) << c.what;
+        }
+        while (transfer.writeCheck().state == GroupTransfer::WriteCheck::pending && now < 10000.0)
+            now += juce::jmax (1.0, transfer.service (now));
 
         EXPECT_EQ (transfer.writeCheck().state, c.state) << c.what;
         EXPECT_EQ (transfer.writeCheck().record, written) << c.what << ": kept for writing again";
         EXPECT_TRUE (target.stored.empty()) << c.what << ": the answer never replaces what was written";
         EXPECT_EQ (target.events, (E { StateEvent::writeChecked })) << c.what;
-        if (! c.answer)
+        if (c.state == GroupTransfer::WriteCheck::noAnswer)
         {
             EXPECT_EQ (target.requests.size(), 1u + GroupTransfer::maxRetries) << c.what;
         }

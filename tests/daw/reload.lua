@@ -21,9 +21,21 @@ M.check_names(params, fmt)
 local preset = M.preset_index(fmt, plugin:last_preset().uri)
 M.check(preset == M.PRESET, "the DAW's preset is " .. tostring(preset))
 
+-- What the DAW shows of the values set before saving. Ardour keeps an LV2 property control's value
+-- neither in the session nor from what the plug-in reports, so there it is measured and logged
+-- (README: "LV2 in Ardour"), and the plug-in's state below is what must hold.
+local function log_lv2_controls(when)
+  local shown = {}
+  for _, s in ipairs(M.SET) do
+    local p = M.find_param(params, s[1])
+    shown[#shown + 1] = string.format("%s %s (set %.2f)", s[1], p and string.format("%.4f", p.ac:get_value()) or "?", s[2])
+  end
+  M.log("the DAW's LV2 controls " .. when .. ": " .. table.concat(shown, "; "))
+end
+if fmt == "LV2" then log_lv2_controls("after reopening") end
+
 -- The DAW's values: what it showed when it saved, within the plug-in's own step (a value set
--- from the DAW comes back as the nearest value the instrument has). LV2 property controls hold
--- only what the DAW set in this process, so there the plug-in's state below tells.
+-- from the DAW comes back as the nearest value the instrument has).
 if fmt ~= "LV2" then
   local differ = {}
   for i, p in ipairs(params) do
@@ -34,9 +46,17 @@ if fmt ~= "LV2" then
   M.check(#differ == 0, #params - #differ .. "/" .. #params .. " values came back " .. table.concat(differ, "; "))
 end
 
--- The plug-in's own state, saved again from the reloaded plug-in: identical to the first, and its
--- sound is the preset with the one edit made after choosing it (the values set before the preset
--- went with the preset).
+-- A second of playing: whatever the DAW holds for its controls, the plug-in keeps its own sound.
+Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+M.check(M.wait_for(function() return Session:transport_rolling() end, 10), "the transport rolls")
+ARDOUR.LuaAPI.usleep(1000000)
+Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+M.check(M.wait_for(function() return not Session:transport_rolling() end, 10), "the transport stops")
+if fmt == "LV2" then log_lv2_controls("after rolling for a second") end
+
+-- The plug-in's own state, saved again from the reloaded plug-in after rolling: identical to the
+-- first, and its sound is the preset with the one edit made after choosing it (the values set
+-- before the preset went with the preset).
 M.check(Session:save_state("reloaded", false, false, false, false, false) == 0, "saved again")
 local first, why1 = M.saved_state(fmt, sdir, M.SNAPSHOT)
 local again, why2 = M.saved_state(fmt, sdir, "reloaded")

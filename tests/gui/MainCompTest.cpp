@@ -359,6 +359,66 @@ TEST (MainCompTransfers, SlotsThatNeverAnsweredAreListedAndRetryFetchesThem)
     EXPECT_EQ (engine.getInstrumentBank (4).programRecord (30), rig.instrument->getProgram (4, 30));
 }
 
+TEST (MainCompTransfers, AnInstrumentThatStopsAnsweringIsReportedInsteadOfWaitedFor)
+{
+    EditorRig rig;
+    auto& engine = rig.engine();
+    engine.getGroupTransfer().setAnswerTimeout (20.0);
+    rig.instrument->resetProgramAnswers();
+    rig.instrument->setSilentAfter (5); // switched off after the fifth program
+    rig.instrument->clearLog();
+    rig.main->startTransfer (MidiCntrState::receiveOneGroup, 4);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.main->getProgressBar() != nullptr && rig.main->getProgressBar()->isReport(); }, 10000));
+
+    auto* progress = rig.main->getProgressBar();
+    EXPECT_EQ (progress->getOverallText(), "5 of 40 programs received");
+    const auto& lines = progress->getReportLines();
+    ASSERT_EQ (lines.size(), 2 + ProgBar::maxListed);
+    EXPECT_EQ (lines[0], "The instrument stopped answering. Not received:");
+    EXPECT_EQ (lines[1], "  User: Gr 5 Bn 1 Prg 6");
+    EXPECT_EQ (lines[ProgBar::maxListed], "  User: Gr 5 Bn 2 Prg 3");
+    EXPECT_EQ (lines[ProgBar::maxListed + 1], "  and " + juce::String (35 - ProgBar::maxListed) + " more");
+    EXPECT_TRUE (progress->getRetryButton().isVisible());
+    EXPECT_FALSE (engine.isBusy());
+
+    // three slots in a row went unanswered, each asked for again; the rest were never asked for
+    rig.settle();
+    int requests = 0;
+    for (const auto& m : rig.instrument->messages())
+        requests += m.bytes.size() == 7 && m.bytes[3] == 0x05 ? 1 : 0;
+    EXPECT_EQ (requests, 5 + GroupTransfer::maxSilentSlots * (1 + GroupTransfer::maxRetries));
+}
+
+TEST (MainCompTransfers, DumpsTheInstrumentDidNotTakeAreReportedAndSentAgain)
+{
+    EditorRig rig;
+    auto& engine = rig.engine();
+    for (int i = 0; i < 40; ++i)
+    {
+        auto record = rig.instrument->getProgram (2, i); // other than the instrument holds
+        record[17] = (uint8_t) ((record[17] + 1 + i) % 121);
+        engine.getInstrumentBank (2).storeProgram (i, record);
+    }
+    const auto before = rig.instrument->getProgram (2, 1);
+    rig.instrument->cutProgramDumps (1);    // the first breaks off on the cable...
+    rig.instrument->ignoreProgramDumps (1); // ...and the first to arrive whole is not taken in
+    rig.main->startTransfer (MidiCntrState::transmitOneGroup, 2, 2);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.main->getProgressBar() != nullptr && rig.main->getProgressBar()->isReport(); }, 20000));
+
+    auto* progress = rig.main->getProgressBar();
+    EXPECT_EQ (progress->getOverallText(), "40 of 40 programs sent");
+    EXPECT_EQ (progress->getReportLines(), juce::StringArray ({ "The instrument did not take:", "  User: Gr 3 Bn 1 Prg 1",
+                                                                 "  User: Gr 3 Bn 1 Prg 2" }));
+    EXPECT_EQ (rig.instrument->getProgram (2, 1), before);
+    EXPECT_EQ (progress->getRetryButton().getCaption(), "Send again");
+
+    rig.main->stsButtonClicked (&progress->getRetryButton(), ProgBar::retryId);
+    ASSERT_TRUE (pumpUntil ([&] { return ! engine.isBusy() && rig.main->getProgressBar() == nullptr; }, 10000));
+    EXPECT_EQ (rig.main->getKeyboard().getStatus(), "2 OF 2 PROGRAMS SENT");
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ (rig.instrument->getProgram (2, i), engine.getInstrumentBank (2).programRecord (i)) << i;
+}
+
 TEST (MainCompLayout, TheKeyboardScaleFollowsTheWidthHoweverTheWindowGotThereAndAfterReopening)
 {
     // The strip is 1,182 units wide at its own size: narrower windows shrink it until every key

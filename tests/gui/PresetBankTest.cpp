@@ -3,6 +3,7 @@
 #include "gui/Plugin_Bank.h"
 #include "librarian/ProgramFile.h"
 #include "model/DSI_Program.h"
+#include "plugin/PluginChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,43 @@ struct BankRig : ProcessorRig
     {
         for (int k = 0; k < 40; ++k)
             engine().getPluginBank().storeProgram (k, namedRecord ("Preset " + juce::String (k + 1), k % 5));
-        bank = std::make_unique<Plugin_Bank> (*processor, [this] (const FileMan::Request&, std::function<void (const juce::File&)> done) { done (answer); });
-        bank->chooseFromMenu = [this] (const juce::PopupMenu&) { return pick; };
+        bank = std::make_unique<Plugin_Bank> (*processor, [this] (const FileMan::Request& r, std::function<void (const juce::File&)> done)
+        {
+            request = r;
+            done (answer);
+        });
+        bank->chooseFromMenu = [this] (const juce::PopupMenu& menu)
+        {
+            if (pickText.isEmpty())
+                return pick;
+            for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+                if (it.getItem().text == pickText)
+                    return it.getItem().itemID;
+            ADD_FAILURE() << "no item \"" << pickText << "\" in the menu";
+            return 0;
+        };
         bank->setSize (880, 528);
     }
 
     juce::String presetName (int k) { return engine().getPluginBank().programName (k); }
     void click (int id) { bank->libButClicked (&bank->getButton (id), id); }
 
+    /** Picks the item of this text from the menu the button opens, the file dialog answering
+        with `file`. */
+    void choose (int button, const juce::String& item, const juce::File& file = {})
+    {
+        pickText = item;
+        answer = file;
+        request = {};
+        click (button);
+        pickText = {};
+    }
+
     std::unique_ptr<Plugin_Bank> bank;
     juce::File answer;
+    FileMan::Request request;
     int pick = 0;
+    juce::String pickText;
 };
 }
 
@@ -107,4 +134,62 @@ TEST (PresetBank, RenameLoadSaveAndKeys)
     EXPECT_EQ (list.getFirstVisibleRow(), first);
     rig.bank->moveSelection (30);
     EXPECT_EQ (list.getSelectedRow(), 15) << "past the end does nothing";
+}
+
+TEST (PresetBank, EachLoadAndSaveItemReadsAndWritesTheKindItNames)
+{
+    BankRig rig;
+    auto& presets = rig.engine().getPluginBank();
+    rig.engine().setCurrentPluginProgram (4);
+    const auto fifth = rig.engine().getEditBuffer(); // what saving the current preset stores
+
+    // SAVE: the current preset as a preset file, the whole bank as a bank file
+    rig.choose (Plugin_Bank::saveId, "Save Preset 5 Preset as", rig.folder.file ("Five.fxp"));
+    EXPECT_EQ (rig.request.title, "Save FX Preset");
+    const auto preset = rig.folder.read ("Five.fxp");
+    ASSERT_EQ ((int) preset.size(), PluginChunks::programChunkSize);
+    EXPECT_EQ (PluginChunks::programOf (preset.data(), preset.size()), fifth);
+
+    rig.choose (Plugin_Bank::saveId, "Save Preset Bank as", rig.folder.file ("All.fxb"));
+    EXPECT_EQ (rig.request.title, "Save FX Preset Bank");
+    const auto saved = rig.folder.read ("All.fxb");
+    ASSERT_EQ ((int) saved.size(), PluginChunks::bankChunkSize);
+
+    // LOAD: each file through its own item; a file of the other kind is refused and changes nothing
+    juce::StringArray names;
+    for (int k = 0; k < 40; ++k)
+        names.add (rig.presetName (k));
+    for (int k = 0; k < 40; ++k)
+        presets.storeProgram (k, namedRecord ("Changed " + juce::String (k)));
+    rig.choose (Plugin_Bank::loadId, "Load Preset Bank File", rig.folder.file ("Five.fxp"));
+    EXPECT_EQ (rig.request.title, "Load FX Preset Bank");
+    EXPECT_TRUE (rig.bank->getStatus().startsWith ("NOT LOADED")) << rig.bank->getStatus();
+    EXPECT_EQ (rig.presetName (0), "Changed 0");
+
+    rig.choose (Plugin_Bank::loadId, "Load Preset Bank File", rig.folder.file ("All.fxb"));
+    EXPECT_EQ (rig.bank->getStatus(), "Loaded All.fxb");
+    for (int k = 0; k < 40; ++k)
+        ASSERT_EQ (rig.presetName (k), names[k]);
+
+    rig.engine().setCurrentPluginProgram (8);
+    rig.choose (Plugin_Bank::loadId, "Load Single Preset File", rig.folder.file ("All.fxb"));
+    EXPECT_EQ (rig.request.title, "Load FX Preset");
+    EXPECT_TRUE (rig.bank->getStatus().startsWith ("NOT LOADED")) << rig.bank->getStatus();
+    rig.choose (Plugin_Bank::loadId, "Load Single Preset File", rig.folder.file ("Five.fxp"));
+    EXPECT_EQ (presets.programRecord (8), fifth) << "the current preset takes the file's sound";
+    EXPECT_EQ (rig.engine().getEditBuffer(), fifth);
+
+    // "Load From" a group of the instrument's memory: that group's 40 programs, the first, a
+    // middle and the last of the ten
+    for (int g = 0; g < 10; ++g)
+        for (int k = 0; k < 40; ++k)
+            rig.engine().getInstrumentBank (g).storeProgram (k, namedRecord ("G" + juce::String (g) + " P" + juce::String (k)));
+    const std::pair<int, const char*> groups[] = {
+        { 0, "Load From User Group 1" }, { 4, "Load From User Group 5" }, { 5, "Load From Factory Group 1" }, { 9, "Load From Factory Group 5" } };
+    for (const auto& [g, item] : groups)
+    {
+        rig.choose (Plugin_Bank::loadId, item);
+        for (int k = 0; k < 40; ++k)
+            ASSERT_EQ (rig.presetName (k), "G" + juce::String (g) + " P" + juce::String (k)) << item << ", preset " << k + 1;
+    }
 }

@@ -134,26 +134,35 @@ TEST (WritePanel, WritesToTheChosenSlotAndChecksThatTheInstrumentHasIt)
 
 TEST (WritePanel, AWriteTheInstrumentLostIsReportedAndWrittenAgain)
 {
-    WriteRig rig;
-    const auto old = rig.instrument->getProgram (2, 3);
-    rig.instrument->ignoreProgramDumps (1);
-    auto& panel = rig.panel();
-    panel.stsButtonClicked (&panel.getGroupButton (2), 0);
-    panel.getGrid().selectRow (3);
-    rig.write();
+    // The dump never taken in, and the dump that broke off halfway on the cable.
+    const struct { const char* fault; void (SimulatedProphet::*inflict) (int); } faults[] = {
+        { "ignored", &SimulatedProphet::ignoreProgramDumps },
+        { "cut short", &SimulatedProphet::cutProgramDumps },
+    };
+    for (const auto& f : faults)
+    {
+        SCOPED_TRACE (f.fault);
+        WriteRig rig;
+        const auto old = rig.instrument->getProgram (2, 3);
+        ((*rig.instrument).*f.inflict) (1);
+        auto& panel = rig.panel();
+        panel.stsButtonClicked (&panel.getGroupButton (2), 0);
+        panel.getGrid().selectRow (3);
+        rig.write();
 
-    auto* alert = rig.main->getProgressBar();
-    ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getOverallText(), "Write not confirmed");
-    EXPECT_TRUE (alert->getReportLines()[0].startsWith ("Write to U: 3  1  4 not confirmed"));
-    EXPECT_EQ (alert->getRetryButton().getCaption(), "Write again");
-    EXPECT_EQ (rig.instrument->getProgram (2, 3), old);
-    EXPECT_NE (rig.engine().getInstrumentBank (2).programRecord (3), old) << "the mirror keeps what was meant";
+        auto* alert = rig.main->getProgressBar();
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getOverallText(), "Write not confirmed");
+        EXPECT_TRUE (alert->getReportLines()[0].startsWith ("Write to U: 3  1  4 not confirmed"));
+        EXPECT_EQ (alert->getRetryButton().getCaption(), "Write again");
+        EXPECT_EQ (rig.instrument->getProgram (2, 3), old);
+        EXPECT_NE (rig.engine().getInstrumentBank (2).programRecord (3), old) << "the mirror keeps what was meant";
 
-    rig.main->stsButtonClicked (&alert->getRetryButton(), ProgBar::retryId);
-    ASSERT_TRUE (pumpUntil ([&] { return rig.main->getKeyboard().getStatus() == "Written and verified"; }, 5000));
-    EXPECT_EQ (rig.instrument->getProgram (2, 3), rig.engine().getInstrumentBank (2).programRecord (3));
-    EXPECT_EQ (rig.main->getProgressBar(), nullptr);
+        rig.main->stsButtonClicked (&alert->getRetryButton(), ProgBar::retryId);
+        ASSERT_TRUE (pumpUntil ([&] { return rig.main->getKeyboard().getStatus() == "Written and verified"; }, 5000));
+        EXPECT_EQ (rig.instrument->getProgram (2, 3), rig.engine().getInstrumentBank (2).programRecord (3));
+        EXPECT_EQ (rig.main->getProgressBar(), nullptr);
+    }
 }
 
 TEST (WritePanel, WithoutAnInputTheWriteIsSaidToBeUnverified)
