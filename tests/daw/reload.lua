@@ -28,7 +28,7 @@ local function log_lv2_controls(when)
   local shown = {}
   for _, s in ipairs(M.SET) do
     local p = M.find_param(params, s[1])
-    shown[#shown + 1] = string.format("%s %s (set %.2f)", s[1], p and string.format("%.4f", p.ac:get_value()) or "?", s[2])
+    shown[#shown + 1] = string.format("%s %s (set %.2f before the preset)", s[1], p and string.format("%.4f", p.ac:get_value()) or "?", s[2])
   end
   M.log("the DAW's LV2 controls " .. when .. ": " .. table.concat(shown, "; "))
 end
