@@ -5,25 +5,41 @@
 
 set(MORVEX_PATCHED_MODULES_DIR "${CMAKE_BINARY_DIR}/juce-patched")
 
-# Copies `module` into the build tree with `old` replaced by `new` in `file`, and has every target
-# compile the module's translation units from the copy. Its headers still come from the framework:
-# no mend touches a header. Files are only rewritten when they change, so configuring again
-# recompiles nothing.
-function(morvex_mend_juce_module module file old new)
-    get_filename_component(name "${file}" NAME)
-    file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${MORVEX_PATCHED_MODULES_DIR}" PATTERN "${name}" EXCLUDE)
+# Copies `module` into the build tree with each mend applied, and has every target compile the
+# module's translation units from the copy. The mends follow the module's name, three arguments
+# each: a file of the module, the text it holds and the text that replaces it. Headers still come
+# from the framework: no mend touches a header. Files are only rewritten when they change, so
+# configuring again recompiles nothing.
+function(morvex_mend_juce_module module)
+    # The texts hold semicolons, which would split them as list items: each argument is read by
+    # its number instead.
+    math(EXPR last "${ARGC} - 1")
+    set(excluded)
+    foreach(f RANGE 1 ${last} 3)
+        get_filename_component(name "${ARGV${f}}" NAME)
+        list(APPEND excluded PATTERN "${name}" EXCLUDE)
+    endforeach()
+    file(COPY "${JUCE_MODULES_DIR}/${module}" DESTINATION "${MORVEX_PATCHED_MODULES_DIR}" ${excluded})
 
-    file(READ "${JUCE_MODULES_DIR}/${module}/${file}" text)
-    string(FIND "${text}" "${old}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "The framework's ${module}/${file} no longer holds the text this build mends: look at cmake/JucePatches.cmake again.")
-    endif()
-    string(REPLACE "${old}" "${new}" text "${text}")
-    set(mended "${MORVEX_PATCHED_MODULES_DIR}/${module}/${file}")
-    file(WRITE "${mended}.new" "${text}")
-    configure_file("${mended}.new" "${mended}" COPYONLY)
-    file(REMOVE "${mended}.new")
-    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${JUCE_MODULES_DIR}/${module}/${file}")
+    foreach(f RANGE 1 ${last} 3)
+        math(EXPR o "${f} + 1")
+        math(EXPR n "${f} + 2")
+        set(file "${ARGV${f}}")
+        set(old "${ARGV${o}}")
+        set(new "${ARGV${n}}")
+
+        file(READ "${JUCE_MODULES_DIR}/${module}/${file}" text)
+        string(FIND "${text}" "${old}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "The framework's ${module}/${file} no longer holds the text this build mends: look at cmake/JucePatches.cmake again.")
+        endif()
+        string(REPLACE "${old}" "${new}" text "${text}")
+        set(mended "${MORVEX_PATCHED_MODULES_DIR}/${module}/${file}")
+        file(WRITE "${mended}.new" "${text}")
+        configure_file("${mended}.new" "${mended}" COPYONLY)
+        file(REMOVE "${mended}.new")
+        set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${JUCE_MODULES_DIR}/${module}/${file}")
+    endforeach()
 
     get_target_property(sources ${module} INTERFACE_SOURCES)
     list(TRANSFORM sources REPLACE "^${JUCE_MODULES_DIR}/${module}/" "${MORVEX_PATCHED_MODULES_DIR}/${module}/")
@@ -43,4 +59,22 @@ morvex_mend_juce_module(juce_audio_basics midi/juce_MidiBuffer.cpp
     if (maxBytes <= 0 || newData == nullptr)
         return true;
 
-    auto numBytes = MidiBufferHelpers::findActualEventLength")
+    auto numBytes = MidiBufferHelpers::findActualEventLength"
+
+    # Moving a message onto one that held a long message (a SysEx of more than eight bytes) lost
+    # that one's bytes: the target's own allocation was overwritten, never freed. The MIDI output
+    # keeps its timed messages in a sorted list, which moves them about with every insertion: a
+    # plug-in sending SysEx for hours leaked all the while. The target's allocation is freed first.
+    midi/juce_MidiMessage.cpp
+    "MidiMessage& MidiMessage::operator= (MidiMessage&& other) noexcept
+{
+    packedData.allocatedData = other.packedData.allocatedData;"
+    "MidiMessage& MidiMessage::operator= (MidiMessage&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+
+    if (isHeapAllocated())
+        std::free (packedData.allocatedData);
+
+    packedData.allocatedData = other.packedData.allocatedData;")

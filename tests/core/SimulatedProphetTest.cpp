@@ -89,11 +89,12 @@ TEST (SimulatedProphet, PutsASysExSentInPiecesTogetherAsTheInstrumentWould)
     record[8] = 11;
     const auto dump = ProgramSysex::programDump (4, 39, record);
 
-    // Pieces cut anywhere, with a clock byte in the middle as a real cable may carry.
+    // Pieces cut anywhere, with a clock byte in the middle as a real cable may carry. (A piece of
+    // three bytes or fewer that starts with a data byte is no message the framework can hold.)
     w.send (Bytes (dump.begin(), dump.begin() + 100));
     w.send ({ 0xF8 });
-    w.send (Bytes (dump.begin() + 100, dump.begin() + 101));
-    w.send (Bytes (dump.begin() + 101, dump.end()));
+    w.send (Bytes (dump.begin() + 100, dump.begin() + 104));
+    w.send (Bytes (dump.begin() + 104, dump.end()));
 
     EXPECT_EQ (w.instrument->getProgram (4, 39)[8], 11);
     const auto messages = w.instrument->messages();
