@@ -1,4 +1,5 @@
 #include "gui/Artwork.h"
+#include "gui/PictureCache.h"
 
 #include <BinaryData.h>
 
@@ -7,9 +8,20 @@ namespace Artwork
 juce::Image get (const char* resourceName)
 {
     int size = 0;
-    if (const auto* data = MorvexArt::getNamedResource (resourceName, size))
-        return juce::ImageCache::getFromMemory (data, size);
-    return {};
+    const auto* data = MorvexArt::getNamedResource (resourceName, size);
+    if (data == nullptr)
+        return {};
+
+    // keyed by where the bytes are: each resource is decoded once
+    const juce::SharedResourcePointer<PictureCache> cache;
+    const auto key = (juce::int64) (juce::pointer_sized_int) data;
+    auto picture = cache->find (PictureCache::Kind::resource, key);
+    if (! picture.isValid())
+    {
+        picture = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        cache->keep (PictureCache::Kind::resource, key, picture);
+    }
+    return picture;
 }
 
 juce::Font arial (float height, bool bold)
@@ -33,7 +45,8 @@ juce::Image cachedPicture (uint16_t tag, uint32_t state, int width, int height,
 
     const auto key = (juce::int64) ((uint64_t) tag << 48 | (uint64_t) (state & 0xFFFFFF) << 24
                                     | (uint64_t) (width & 0xFFF) << 12 | (uint64_t) (height & 0xFFF));
-    auto picture = juce::ImageCache::getFromHashCode (key);
+    const juce::SharedResourcePointer<PictureCache> cache;
+    auto picture = cache->find (PictureCache::Kind::drawn, key);
     if (! picture.isValid())
     {
         picture = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, width, height, ! opaque);
@@ -41,7 +54,7 @@ juce::Image cachedPicture (uint16_t tag, uint32_t state, int width, int height,
             juce::Graphics g (picture);
             draw (g);
         }
-        juce::ImageCache::addImageToCache (picture, key);
+        cache->keep (PictureCache::Kind::drawn, key, picture);
     }
     return picture;
 }

@@ -329,7 +329,9 @@ void LibClass::ask (const juce::String& text, const juce::String& fieldText, int
     prompt->setVisible (true);
     prompt->toFront (false);
     if (withField && prompt->isShowing())
-        prompt->getField().grabKeyboardFocus();
+        // an editor not on screen (a host that has not shown it yet) has nowhere to put the keys
+        if (prompt->getField().isShowing())
+            prompt->getField().grabKeyboardFocus();
 }
 
 void LibClass::textOk (int requestCode, int requestType)

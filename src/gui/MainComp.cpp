@@ -346,6 +346,7 @@ void MainComp::engineStateChanged()
 
 void MainComp::handleAsyncUpdate()
 {
+    retired.clear();
     events.clear();
     engine.drainEvents (events);
     handleEvents (events);
@@ -585,7 +586,10 @@ void MainComp::retire (std::unique_ptr<juce::Component> overlay)
     overlay->setVisible (false);
     if (auto* parent = overlay->getParentComponent())
         parent->removeChildComponent (overlay.get());
-    juce::MessageManager::callAsync ([doomed = std::shared_ptr<juce::Component> (std::move (overlay))] {});
+    // deleted on the next turn of the message loop (it may be the caller), and by the editor's
+    // end at the latest: never after the framework has shut down
+    retired.push_back (std::move (overlay));
+    triggerAsyncUpdate();
 }
 
 void MainComp::toggleAbout (int autoCloseMs)
@@ -1355,18 +1359,9 @@ void MainComp::writeUserFile (const std::vector<uint8_t>& bytes)
 
 void MainComp::showNotice (const juce::String& text)
 {
-    // The line goes back to what it said (or says by then); a later notice is not cut short by an
-    // earlier one's end.
     notice = text;
     refreshStatusLine();
-    juce::Timer::callAfterDelay (noticeMs, [self = juce::Component::SafePointer<MainComp> (this), serial = ++noticeSerial]
-    {
-        if (self != nullptr && self->noticeSerial == serial)
-        {
-            self->notice.clear();
-            self->refreshStatusLine();
-        }
-    });
+    noticeEnd.start (noticeMs);
 }
 
 void MainComp::refreshStatusLine()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "gui/OneShotTimer.h"
+#include "gui/PictureCache.h"
+
 #include "gui/AboutPanel.h"
 #include "gui/AppBar.h"
 #include "gui/BankComp.h"
@@ -270,8 +273,10 @@ private:
     void install (const ProgramSysex::Record& record, InstrumentSync::Origin origin = InstrumentSync::Origin::user,
                   StoredSource source = {});
     /** Deletes an overlay after the call that closed it has returned (it may be its own). */
-    static void retire (std::unique_ptr<juce::Component> overlay);
+    void retire (std::unique_ptr<juce::Component> overlay);
 
+    // The editor's pictures stay decoded for as long as an editor is open.
+    juce::SharedResourcePointer<PictureCache> pictures;
     MorvexAudioProcessor& processor;
     MidiCntrState& engine;
 
@@ -309,7 +314,10 @@ private:
     float zoom = 1.0f, keyboardScale = 1.0f;
     juce::Rectangle<int> editorPanelBounds, editBarBounds, keyboardBounds;
     juce::String statusText, notice;
-    int noticeSerial = 0;
+    // The line goes back to what it said (or says by then); a later notice moves the end, so it
+    // is not cut short by an earlier one's.
+    OneShotTimer noticeEnd { [this] { notice.clear(); refreshStatusLine(); } };
+    std::vector<std::unique_ptr<juce::Component>> retired; // overlays closed, gone at the next update
     std::vector<int32_t> events;
     juce::Image panelTexture, woodCheek;
 

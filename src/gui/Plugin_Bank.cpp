@@ -207,7 +207,9 @@ void Plugin_Bank::libButClicked (LibBut*, int id)
             renameBox->setVisible (true);
             const auto category = (int) engine.getPluginBank().programRecord (index)[DSI_Program::categoryOffset];
             renameBox->open ("Rename " + presetName (index) + ":", presetName (index), "CANCEL", "OK", {}, category, renameId, index);
-            renameBox->getField().grabKeyboardFocus();
+            // an editor not on screen (a host that has not shown it yet) has nowhere to put the keys
+            if (renameBox->getField().isShowing())
+                renameBox->getField().grabKeyboardFocus();
             break;
         }
         case setCurrentId:
@@ -374,7 +376,9 @@ void Plugin_Bank::openSetCurrent()
     setCurrentBox->open (name.trimEnd(), currentPreset());
     setCurrentBox->setVisible (true);
     setCurrentBox->toFront (false);
-    setCurrentBox->getField().grabKeyboardFocus();
+    // an editor not on screen (a host that has not shown it yet) has nowhere to put the keys
+    if (setCurrentBox->getField().isShowing())
+        setCurrentBox->getField().grabKeyboardFocus();
 }
 
 void Plugin_Bank::setCurOk (int slotIndex)

@@ -133,7 +133,9 @@ void WriteSnd::openRename()
     renameBox->getCancelButton().addListener (this);
     addAndMakeVisible (*renameBox);
     renameBox->setTopLeftPosition (display.getX() + 8, display.getBottom() + 50);
-    renameBox->getField().grabKeyboardFocus();
+    // an editor not on screen (a host that has not shown it yet) has nowhere to put the keys
+    if (renameBox->getField().isShowing())
+        renameBox->getField().grabKeyboardFocus();
     renameBox->getField().onReturnKey = [this] { setName (renameBox->getText()); closeRename(); };
     renameBox->getField().onEscapeKey = [this] { closeRename(); };
 }

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <optional>
 
-MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const juce::File& folder)
+MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const juce::File& folder,
+                              std::function<double()> clock)
     : devices (std::move (deviceSeam)),
       settingsFolder (folder),
-      ports (*devices)
+      ports (*devices),
+      transferClock (std::move (clock))
 {
     sysexAssembly.reserve (4096);
     sysexDispatch.reserve (4096);
@@ -48,7 +50,7 @@ MidiCntrState::~MidiCntrState()
     notifier.stopTimer();
     groupsSaver.cancelPendingUpdate();
     // nothing more goes to the instrument, nor into the groups being saved
-    transfer.cancel (juce::Time::getMillisecondCounterHiRes());
+    transfer.cancel (transferNow());
     ports.closeInput();
     saveSettings();
     saveBanks();
@@ -807,13 +809,13 @@ bool MidiCntrState::startTransfer (int kind, int group, int sourceGroup)
     if (! ports.isOutputOpen())
         return false;
     // what is written is asked back when the answers can be heard
-    return transfer.start (kind, group, sourceGroup >= 0 ? sourceGroup : currentBank.load(), juce::Time::getMillisecondCounterHiRes(),
+    return transfer.start (kind, group, sourceGroup >= 0 ? sourceGroup : currentBank.load(), transferNow(),
                            ports.isInputOpen());
 }
 
 void MidiCntrState::cancelTransfer()
 {
-    transfer.cancel (juce::Time::getMillisecondCounterHiRes());
+    transfer.cancel (transferNow());
 }
 
 void MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Record& record)
@@ -830,18 +832,18 @@ void MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Reco
     // a write lost on the way leaves the old program in the slot: it is asked back and compared,
     // unless no answer could be heard
     const GroupTransfer::Slot slot { group, index };
-    if (! ports.isInputOpen() || ! transfer.checkWrite (slot, record, juce::Time::getMillisecondCounterHiRes()))
+    if (! ports.isInputOpen() || ! transfer.checkWrite (slot, record, transferNow()))
         transfer.writeUnchecked (slot, record);
 }
 
 bool MidiCntrState::retryFailedTransfer()
 {
-    return transfer.retryFailed (juce::Time::getMillisecondCounterHiRes());
+    return transfer.retryFailed (transferNow());
 }
 
 GroupTransfer::Status MidiCntrState::getTransferStatus() const
 {
-    return transfer.status (juce::Time::getMillisecondCounterHiRes());
+    return transfer.status (transferNow());
 }
 
 void MidiCntrState::TransferTarget::requestProgram (int group, int program)
@@ -1055,7 +1057,7 @@ void MidiCntrState::handleProgramDump (const std::vector<uint8_t>& m)
         return;
 
     // During a transfer, and for answers to it that come late, the dump only fills the mirror.
-    if (transfer.dumpArrived (group, index, record, juce::Time::getMillisecondCounterHiRes()))
+    if (transfer.dumpArrived (group, index, record, transferNow()))
         return;
 
     makeCurrent (group, index);

@@ -66,9 +66,12 @@ public:
     };
 
     /** The plug-in's engine uses the computer's devices plus the simulated instrument, and the
-        shared settings folder; tests give their own devices and folder. */
+        shared settings folder; tests give their own devices and folder. Given a clock of their
+        own (milliseconds), group transfers take their time from it and get no thread: whoever
+        gave it calls getGroupTransfer().service() as that clock moves on. */
     explicit MidiCntrState (std::shared_ptr<MidiDeviceSeam> devices = MidiDevices::standard(),
-                            const juce::File& settingsFolder = SettingsFolder::folder());
+                            const juce::File& settingsFolder = SettingsFolder::folder(),
+                            std::function<double()> transferClock = nullptr);
     ~MidiCntrState() override;
 
     // --- files
@@ -427,6 +430,8 @@ private:
     GroupsSaver groupsSaver { *this };
 
     // Last, so the transfer's thread has stopped before anything it uses goes.
+    const std::function<double()> transferClock;
+    double transferNow() const { return transferClock != nullptr ? transferClock() : juce::Time::getMillisecondCounterHiRes(); }
     TransferTarget transferTarget { *this };
-    GroupTransfer transfer { transferTarget };
+    GroupTransfer transfer { transferTarget, transferClock == nullptr };
 };

@@ -28,7 +28,7 @@ MorvexAudioProcessor::MorvexAudioProcessor (std::shared_ptr<MidiDeviceSeam> devi
     }
 
     engine.addCableListener (this);
-    engine.addChangeListener (this);
+    withMessageThreadStill ([this] { engine.addChangeListener (this); });
     engine.setSoundHistory (&history);
     history.onSoundRestored = [this] { tellHostValuesChanged(); };
     engine.getInstrumentSync().onEditBufferReplaced = [this]
@@ -66,8 +66,24 @@ MorvexAudioProcessor::~MorvexAudioProcessor()
     engine.getInstrumentSync().onEditBufferReplaced = nullptr;
     history.onSoundRestored = nullptr;
     engine.setSoundHistory (nullptr);
-    engine.removeChangeListener (this);
+    withMessageThreadStill ([this] { engine.removeChangeListener (this); });
     engine.removeCableListener (this);
+}
+
+void MorvexAudioProcessor::withMessageThreadStill (const std::function<void()>& change)
+{
+    // LV2 and VST3 hosts make and delete instances on threads of their own, while the engine's
+    // change messages reach their listeners on the plug-in's message thread: the listener list is
+    // changed only while that thread is held still, so no callback can be running into an
+    // instance being deleted.
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr || messages->isThisTheMessageThread())
+    {
+        change();
+        return;
+    }
+    const juce::MessageManagerLock held;
+    change();
 }
 
 const juce::String MorvexAudioProcessor::getName() const

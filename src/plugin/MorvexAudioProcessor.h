@@ -140,6 +140,8 @@ private:
     /** The host hears of a whole new edit buffer at once on the message thread; from any other
         thread, at the instrument sync's next poll. */
     void tellHostSoon();
+    /** Runs a change to what the message thread reads, from any thread. */
+    static void withMessageThreadStill (const std::function<void()>& change);
 
     MIDI_Clock::Position positionInfo;
     MidiCntrState engine;
