@@ -1,10 +1,17 @@
 // The engine as the instrument, the host and the editor drive it, one fresh engine per input.
 // Its output is the simulated instrument; its input is a driver this target plays itself: what
 // the instrument answers waits there until the script delivers it, on this thread, so the
-// engine's input is only ever called from here and a run repeats exactly. The script (see
-// EngineScript.h) sends messages from the instrument's port (SysEx of any length, whole, in
-// pieces or repeated), host blocks, group transfers and requests, edits, options, port changes
-// and the instrument's own messages.
+// engine's input is only ever called from here and a run repeats exactly. Group transfers run on
+// a clock the script moves on (with the instrument sync's), with no thread of their own, so their
+// retries, timeouts, the stop when the instrument falls silent and the write check are all
+// reached, and always the same way. The script (see EngineScript.h) sends messages from the
+// instrument's port (SysEx of any length, whole, in pieces or repeated), host blocks, group
+// transfers and requests, edits, options, port changes and the instrument's own messages.
+//
+// Beyond not crashing, it checks that a receive the instrument answered completely leaves the
+// mirror holding exactly the instrument's programs, with nothing stored in a slot that was not
+// asked for, and that every transfer ends. Each input's engine is taken apart, its threads
+// joined, before the next input starts: a finding replays alone.
 #include <algorithm>
 #include "EngineScript.h"
 #include "FuzzInput.h"
@@ -12,11 +19,10 @@
 #include "midi/MidiCntrState.h"
 #include "midi/SimulatedProphet.h"
 
-#include <condition_variable>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <mutex>
 #include <new>
 #include <sanitizer/asan_interface.h>
 #include <thread>
@@ -46,6 +52,12 @@ public:
     {
         const juce::ScopedLock sl (lock);
         waiting.push_back (message);
+    }
+
+    bool nothingWaiting() const
+    {
+        const juce::ScopedLock sl (lock);
+        return waiting.empty();
     }
 
     bool takeWaiting (juce::MidiMessage& message)
@@ -160,6 +172,8 @@ struct Place
         ASAN_POISON_MEMORY_REGION (storage.get(), sizeof (MidiCntrState));
     }
 
+    ~Place() { folder.deleteRecursively(); }
+
     const juce::File folder;
     struct Free
     {
@@ -194,7 +208,7 @@ struct Rig
         devices = std::make_shared<Devices> (instrument, driver);
 
         ASAN_UNPOISON_MEMORY_REGION (place.storage.get(), sizeof (MidiCntrState));
-        engine = new (place.storage.get()) MidiCntrState (devices, folder);
+        engine = new (place.storage.get()) MidiCntrState (devices, folder, [this] { return now; });
         engine->selectOutputPort (instrumentEntry);
         engine->selectInputPort (driverEntry);
     }
@@ -209,17 +223,12 @@ struct Rig
     /** Waits until everything the engine sent has reached the instrument (or was dropped) and
         everything the instrument answered has reached the driver. Only this thread calls the
         engine, so nothing starts again meanwhile: what the driver holds is then the same on
-        every run. A wire that never goes quiet is a fault. */
+        every run. A wire that never goes quiet hangs here, which libFuzzer reports as a timeout
+        with the input that caused it: no clock of this machine decides a verdict. */
     void settle()
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
         for (int round = 0; ! (engine->getPorts().waitUntilDrained (0) && instrument->waitUntilAnswered (0)); ++round)
         {
-            if (juce::Time::getMillisecondCounter() > deadline)
-            {
-                std::fprintf (stderr, "the engine's output or the instrument never went quiet\n");
-                std::abort();
-            }
             if (round < 1000)
                 std::this_thread::yield();
             else
@@ -230,105 +239,82 @@ struct Rig
     static constexpr int instrumentEntry = 1, driverEntry = 2;
 
     Place& place;
+    double now = 1.0e6; // the script's clock: the instrument sync's and the group transfers'
     std::shared_ptr<SimulatedProphet> instrument;
     std::shared_ptr<Driver> driver;
     std::shared_ptr<Devices> devices;
     MidiCntrState* engine = nullptr;
 };
 
-/** Rigs are taken apart on threads of their own. Stopping each of an engine's threads takes the
-    framework a few milliseconds of sleep, and that, not the work, would set the pace; everything
-    an input can influence has happened before a rig gets here (its wire settled, what its files
-    will hold made), so a fault is still reported with the input that caused it. Each rig has a
-    place of its own, so one being taken apart never writes into the next one's folder. */
-class Teardown
+/** Where every input's rig lives. The settings files are written with a flush to the disk: in
+    memory, that costs nothing. A run that ends on a finding leaves its folder behind; the next
+    run clears those whose process is gone. */
+juce::File scratchFolder()
 {
-public:
-    static constexpr int numWorkers = 8, numPlaces = numWorkers + 2;
+    const juce::File memory ("/dev/shm");
+    const auto base = memory.isDirectory() ? memory : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    for (const auto& old : base.findChildFiles (juce::File::findDirectories, false, "morvex-fuzz-*"))
+        if (! juce::File ("/proc/" + old.getFileName().fromLastOccurrenceOf ("-", false, false)).isDirectory())
+            old.deleteRecursively();
+    return base.getChildFile ("morvex-fuzz-" + juce::String ((int) ::getpid()));
+}
 
-    Teardown() : root (scratchRoot())
+/** Does what a transfer has due at `now`: a jump of the clock may make several dumps due. */
+void serviceTransfers (GroupTransfer& transfers, double now)
+{
+    for (int i = 0; i < 1000 && transfers.service (now) == 0.0; ++i)
     {
-        for (int i = 0; i < numPlaces; ++i)
+    }
+}
+
+/** A receive the instrument alone fed, from its start to its end: it must leave the mirror holding
+    exactly the instrument's programs in its slots, and every other slot as it was. */
+struct ReceiveWatch
+{
+    void begin (MidiCntrState& e, std::vector<GroupTransfer::Slot> asked, bool quiet)
+    {
+        active = true;
+        undisturbed = quiet;
+        slots = std::move (asked);
+        for (int n = 0; n < 400; ++n)
+            before[(size_t) n] = e.getInstrumentBank (n / 40).programRecord (n % 40);
+    }
+
+    void disturbed() { undisturbed = false; }
+
+    void check (MidiCntrState& e, const SimulatedProphet& instrument)
+    {
+        if (! active || e.getGroupTransfer().isRunning())
+            return;
+        active = false;
+        const auto status = e.getTransferStatus();
+        if (! undisturbed || status.cancelled || ! status.failed.empty())
+            return;
+
+        std::array<bool, 400> asked {};
+        for (const auto& s : slots)
+            asked[(size_t) (s.group * 40 + s.program)] = true;
+        for (int n = 0; n < 400; ++n)
         {
-            places.push_back (std::make_unique<Place> (root.getChildFile (juce::String (i))));
-            freePlaces.push_back (places.back().get());
-        }
-        for (int i = 0; i < numWorkers; ++i)
-            workers.emplace_back ([this] { work(); });
-    }
-
-    ~Teardown()
-    {
-        {
-            const std::lock_guard<std::mutex> l (lock);
-            stopping = true;
-        }
-        changed.notify_all();
-        for (auto& w : workers)
-            w.join();
-        root.deleteRecursively();
-    }
-
-    std::unique_ptr<Rig> makeRig()
-    {
-        std::unique_lock<std::mutex> l (lock);
-        changed.wait (l, [this] { return ! freePlaces.empty(); });
-        auto* place = freePlaces.back();
-        freePlaces.pop_back();
-        l.unlock();
-        return std::make_unique<Rig> (*place);
-    }
-
-    void bury (std::unique_ptr<Rig> rig)
-    {
-        {
-            const std::lock_guard<std::mutex> l (lock);
-            dying.push_back (std::move (rig));
-        }
-        changed.notify_all();
-    }
-
-private:
-    // The settings files are written with a flush to the disk: in memory, that costs nothing. A
-    // run that ends on a finding leaves its folder behind; the next run clears those whose
-    // process is gone.
-    static juce::File scratchRoot()
-    {
-        const juce::File memory ("/dev/shm");
-        const auto base = memory.isDirectory() ? memory : juce::File::getSpecialLocation (juce::File::tempDirectory);
-        for (const auto& old : base.findChildFiles (juce::File::findDirectories, false, "morvex-fuzz-*"))
-            if (! juce::File ("/proc/" + old.getFileName().fromLastOccurrenceOf ("-", false, false)).isDirectory())
-                old.deleteRecursively();
-        return base.getChildFile ("morvex-fuzz-" + juce::String ((int) ::getpid()));
-    }
-
-    void work()
-    {
-        std::unique_lock<std::mutex> l (lock);
-        for (;;)
-        {
-            changed.wait (l, [this] { return stopping || ! dying.empty(); });
-            if (dying.empty())
-                return;
-            auto rig = std::move (dying.front());
-            dying.pop_front();
-            auto* place = &rig->place;
-            l.unlock();
-            rig.reset();
-            l.lock();
-            freePlaces.push_back (place);
-            changed.notify_all();
+            const auto held = e.getInstrumentBank (n / 40).programRecord (n % 40);
+            if (asked[(size_t) n] && held != instrument.getProgram (n / 40, n % 40))
+            {
+                std::fprintf (stderr, "a complete receive left slot %d unlike the instrument's\n", n);
+                std::abort();
+            }
+            // the instrument sync may fetch a program of its own accord: only the instrument's
+            // own program may have come into a slot the receive did not ask for
+            if (! asked[(size_t) n] && held != before[(size_t) n] && held != instrument.getProgram (n / 40, n % 40))
+            {
+                std::fprintf (stderr, "a receive stored into slot %d, which it never asked for\n", n);
+                std::abort();
+            }
         }
     }
 
-    const juce::File root;
-    std::vector<std::unique_ptr<Place>> places;
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<Place*> freePlaces;
-    std::deque<std::unique_ptr<Rig>> dying;
-    bool stopping = false;
-    std::vector<std::thread> workers;
+    bool active = false, undisturbed = false;
+    std::vector<GroupTransfer::Slot> slots;
+    std::array<ProgramSysex::Record, 400> before {};
 };
 
 /** A host runs a block every few milliseconds and takes what the instrument's port passed
@@ -407,14 +393,12 @@ constexpr int hostRates[] = { 44100, 48000, 88200, 96000, 192000, 22050, 0, -1 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static Teardown teardown;
-    auto rigOwner = teardown.makeRig();
-    auto& rig = *rigOwner;
+    static Place place (scratchFolder());
+    Rig rig (place);
     auto& e = *rig.engine;
-    // Receives wait for answers the script delivers, never for the clock: no request is repeated
-    // from the transfer's thread while an input runs.
-    e.getGroupTransfer().setAnswerTimeout (1.0e9);
+    auto& transfers = e.getGroupTransfer();
     auto& prophet = *rig.instrument;
+    ReceiveWatch watch;
     FuzzInput in (data, size);
 
     const auto options = in.byte();
@@ -430,7 +414,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::MidiBuffer host;
     std::vector<int32_t> events;
     std::vector<MidiCntrState::HostParam> params;
-    double syncNow = 1.0e6; // the instrument sync's clock, driven by the script
 
     while (! in.empty())
     {
@@ -493,7 +476,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             case receive:
             {
                 const auto kind = transferKinds[in.byte() % 4];
-                e.startTransfer (kind, in.byte() % 12);
+                const auto group = in.byte() % 12;
+                // With nothing on its way from the instrument, every dump this receive stores is
+                // an answer to one of its own requests: what it must end with is known.
+                rig.settle();
+                const auto quiet = rig.driver->nothingWaiting() && e.getPorts().isInputOpen();
+                if (e.startTransfer (kind, group))
+                    watch.begin (e, GroupTransfer::slotsFor (kind, group), quiet);
                 break;
             }
 
@@ -506,7 +495,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                     case 1: e.retryFailedTransfer(); break;
                     case 2: (void) e.getTransferStatus(); break;
                     case 3: e.transferReportSeen(); break;
-                    default: e.startTransfer (MidiCntrState::transmitOneGroup, value % 12); break;
+                    default:
+                        if ((value & 0x80) != 0)
+                            e.writeProgram ((value & 0x7F) % 10, (value & 0x7F) / 10, e.getEditBuffer()); // checked as written
+                        else
+                            e.startTransfer (MidiCntrState::transmitOneGroup, value % 12);
+                        break;
                 }
                 break;
             }
@@ -563,11 +557,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
             case syncPoll:
             {
-                syncNow += 4.0 * in.byte();
+                // The clock moves on: the instrument sync polls, and a transfer does what fell
+                // due meanwhile (asks again, gives up, sends its next dumps).
+                rig.now += 4.0 * in.byte();
                 const auto contact = in.byte();
                 if (contact % 4 == 0)
                     e.getInstrumentSync().contactLost();
-                e.getInstrumentSync().poll (syncNow);
+                e.getInstrumentSync().poll (rig.now);
+                serviceTransfers (transfers, rig.now);
                 break;
             }
 
@@ -720,8 +717,28 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 break;
         }
 
+        // Anything but answers, the clock and the editor looking on may change what a receive
+        // running now ends with.
+        if (step != deliverAnswers && step != syncPoll && step != drain && step != receive)
+            watch.disturbed();
+        watch.check (e, prophet);
         hostTakesThru (e);
     }
+
+    // Every transfer ends, answered or not: with no more answers delivered, each slot is asked for
+    // again, given up on, and three in a row end it. Far past that, it is a fault.
+    const auto giveUpAt = rig.now + 2.0 * (GroupTransfer::maxSilentSlots + 1) * (GroupTransfer::maxRetries + 1) * GroupTransfer::answerTimeoutMs
+                          + 2.0 * 400 * GroupTransfer::dumpWireMs;
+    while (transfers.isRunning())
+    {
+        if (rig.now > giveUpAt)
+        {
+            std::fprintf (stderr, "a transfer never ended\n");
+            std::abort();
+        }
+        rig.now += std::max (1.0, transfers.service (rig.now));
+    }
+    watch.check (e, prophet);
 
     e.drainEvents (events);
     e.drainHostParams (params);
@@ -734,6 +751,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     for (int g = 0; g < GroupsDataFile::numGroups; ++g)
         groups[(size_t) g] = &e.getInstrumentBank (g);
     (void) GroupsDataFile::make (groups);
-    teardown.bury (std::move (rigOwner));
     return 0;
 }

@@ -1,5 +1,6 @@
 // A .syx file from another tool: any bytes. Only this instrument's program and edit-buffer dumps
 // are read, in file order; the first is the single program; written back, they read the same.
+#include "DumpsIn.h"
 #include "librarian/ProgramFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -10,6 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         __builtin_trap();
     if (! single)
         return 0;
+    // every record is a dump of the file, byte for byte, in the file's order
+    if (! takenInOrderFrom (records, dumpsIn (data, size, DumpForm::messages)))
+        __builtin_trap();
     if (single->record != records.front() || ! ProgramFile::isProgramMessage (single->message.data(), single->message.size()))
         __builtin_trap();
 
