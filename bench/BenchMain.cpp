@@ -218,7 +218,8 @@ int main (int argc, char** argv)
         char spread[32];
         std::snprintf (spread, sizeof spread, "%.3f..%.3f", *lowest, *highest);
         std::printf ("%-44s %12.3f %12.3f %-6s %8.3f %17s  %-8s %s\n", line.what.c_str(), median (values), median (limits),
-                     line.unit, ratio, spread, goal, good ? "met" : (complete ? "MISSED" : "MISSED (a pass was incomplete)"));
+                     line.unit, ratio, spread, goal,
+                     line.goal == Line::Goal::report ? "" : good ? "met" : complete ? "MISSED" : "MISSED (a pass was incomplete)");
     }
     std::printf ("\ngoals: %d met, %d missed (medians of %d paired passes)\n", met, missed, passes);
 
