@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gui/OneShotTimer.h"
-#include "gui/PictureCache.h"
 
 #include "gui/AboutPanel.h"
 #include "gui/AppBar.h"
@@ -275,8 +274,6 @@ private:
     /** Deletes an overlay after the call that closed it has returned (it may be its own). */
     void retire (std::unique_ptr<juce::Component> overlay);
 
-    // The editor's pictures stay decoded for as long as an editor is open.
-    juce::SharedResourcePointer<PictureCache> pictures;
     MorvexAudioProcessor& processor;
     MidiCntrState& engine;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/PictureCache.h"
 #include "gui/StsResor.h"
 #include "midi/MIDI_Clock.h"
 #include "midi/MidiCntrState.h"
@@ -144,6 +145,9 @@ private:
     static void withMessageThreadStill (const std::function<void()>& change);
 
     MIDI_Clock::Position positionInfo;
+    // The editor's pictures stay decoded while an instance lives: opening its editor again
+    // decodes and draws nothing that an editor before it did.
+    juce::SharedResourcePointer<PictureCache> pictures;
     MidiCntrState engine;
     SoundHistory history { engine };
     StsResor panelImages;
