@@ -78,3 +78,15 @@ morvex_mend_juce_module(juce_audio_basics midi/juce_MidiBuffer.cpp
         std::free (packedData.allocatedData);
 
     packedData.allocatedData = other.packedData.allocatedData;")
+
+# A parameter's report to the processor's listeners read the processor's list without its lock,
+# while a host may remove a listener from a thread of its own: an LV2 host deleting an instance
+# removes the wrapper's listener as the plug-in's message thread reports values to it. Each
+# listener is now read under the processor's own lock, as every other reader of that list does.
+morvex_mend_juce_module(juce_audio_processors processors/juce_AudioProcessor.cpp
+    "        for (int i = processor->listeners.size(); --i >= 0;)
+            if (auto* l = processor->listeners[i])
+                l->audioProcessorParameterChanged (processor, getParameterIndex(), newValue);"
+    "        for (int i = processor->listeners.size(); --i >= 0;)
+            if (auto* l = processor->getListenerLocked (i))
+                l->audioProcessorParameterChanged (processor, getParameterIndex(), newValue);")

@@ -69,10 +69,12 @@ struct ProcessorRig
     std::unique_ptr<MorvexAudioProcessor> processor;
 };
 
-/** Every message the instrument heard, once all that was sent so far has arrived: a marker sent
-    last comes in behind it. */
+/** Every message the instrument heard, once all that was sent so far has arrived: the output is
+    drained first (a dump waits for the cable behind the one before it, so a marker sent at once
+    could overtake it), then a marker sent last comes in behind everything. */
 inline std::vector<Bytes> heard (ProcessorRig& rig)
 {
+    EXPECT_TRUE (rig.engine().getPorts().waitUntilDrained (10000)) << "the output never drained";
     static int markers = 0;
     const Bytes marker { 0xBF, 85, (uint8_t) (++markers & 0x7F) };
     rig.engine().getPorts().sendController (16, 85, marker[2]);
