@@ -14,14 +14,6 @@ public:
     ~OneShotTimer() override { stopTimer(); }
 
     void start (int milliseconds) { startTimer (milliseconds); }
-    void stop() { stopTimer(); }
-    bool isPending() const { return isTimerRunning(); }
-    /** Makes the call now if one is pending (tests drive it so). */
-    void fireNow()
-    {
-        if (isTimerRunning())
-            timerCallback();
-    }
 
 private:
     void timerCallback() override

@@ -14,9 +14,3 @@ void PictureCache::keep (Kind kind, juce::int64 key, const juce::Image& picture)
         pictures.clear(); // pictures still on screen live on in the components that hold them
     pictures[{ kind, key }] = picture;
 }
-
-size_t PictureCache::size() const
-{
-    const std::lock_guard<std::mutex> l (lock);
-    return pictures.size();
-}

@@ -10,7 +10,7 @@
 
     The framework's own image cache lets go of pictures on a timer, and that timer is still
     running when a host unloads the plug-in from a thread of its own, where the framework must not
-    stop it. This cache needs no timer: it lives while anything holds it (every editor does, through
+    stop it. This cache needs no timer: it lives while anything holds it (every processor does, through
     a SharedResourcePointer) and forgets everything at once when it grows past maxPictures, which a
     window dragged through many sizes would otherwise make it do without end. */
 class PictureCache
@@ -24,7 +24,6 @@ public:
     /** The picture kept under `key`, or an invalid image. */
     juce::Image find (Kind kind, juce::int64 key) const;
     void keep (Kind kind, juce::int64 key, const juce::Image& picture);
-    size_t size() const;
 
 private:
     mutable std::mutex lock;
