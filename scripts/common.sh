@@ -16,7 +16,9 @@ export CCACHE_BASEDIR="$MORVEX_ROOT"
 export CCACHE_NOHASHDIR=1
 
 morvex_configure() {
-  cmake -S "$MORVEX_ROOT" -B "$MORVEX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVEX_BUILD_BENCH=ON "$@" >/dev/null
+  # The host tests' own copy of the framework, not ours to check, unoptimised: minutes less to build.
+  cmake -S "$MORVEX_ROOT" -B "$MORVEX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVEX_BUILD_BENCH=ON \
+    -DMORVEX_HOST_FRAMEWORK_OPTIONS=-O0 "$@" >/dev/null
 }
 
 morvex_build() {

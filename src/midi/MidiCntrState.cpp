@@ -243,8 +243,10 @@ void MidiCntrState::savePortSettings()
 
 void MidiCntrState::openSavedPort (const juce::String& name, bool isInput)
 {
-    // Short names ("", "NO") are no device names: the port stays closed.
-    if (name.length() < 3)
+    // Short names ("", "NO") and the file's own "NONE" are no device names: the port stays closed,
+    // and the system's device list is not read for nothing (a host scanning the plug-in makes an
+    // instance again and again).
+    if (name.length() < 3 || name == PortSettings::none)
         return;
 
     const auto names = isInput ? devices->getInputNames() : devices->getOutputNames();

@@ -106,6 +106,7 @@ TEST (Ports, SavedNamesThatOpenNothing)
 {
     const struct { const char* what; std::string name; std::vector<juce::String> devices; int expectedIndex; } cases[] = {
         { "two characters", "AB", { "AB" }, -1 },
+        { "the file's word for no port", "NONE", { "NONE" }, -1 },
         { "device gone", "Gone Synth", { "Another" }, -1 },
         { "case differs", "simulated prophet-5", {}, -1 },
         { "first of two alike", "Twin", { "Twin", "Twin" }, 0 },

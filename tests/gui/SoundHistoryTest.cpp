@@ -111,8 +111,10 @@ TEST (SoundHistory, EachPanelGestureIsOneStepWhoseUndoAndRedoTheInstrumentHearsA
         std::function<void (HistoryRig&)> gesture;
         std::vector<int> parameters;
     } cases[] = {
-        { "a knob drag", [] (HistoryRig& r) { r.dragKnob (cutoff, 30); }, { cutoff } },
-        { "a fine knob drag with Shift", [] (HistoryRig& r) { r.dragKnob (cutoff, 60, left.withFlags (juce::ModifierKeys::shiftModifier)); }, { cutoff } },
+        // The starting program's cutoff lies beyond the knob's travel: the knob moves down, into
+        // its travel, so that what the host shows changes too.
+        { "a knob drag", [] (HistoryRig& r) { r.dragKnob (cutoff, -30); }, { cutoff } },
+        { "a fine knob drag with Shift", [] (HistoryRig& r) { r.dragKnob (cutoff, -240, left.withFlags (juce::ModifierKeys::shiftModifier)); }, { cutoff } },
         { "a switch press", [] (HistoryRig& r)
           {
               auto& s = r.aSwitch();
@@ -122,7 +124,7 @@ TEST (SoundHistory, EachPanelGestureIsOneStepWhoseUndoAndRedoTheInstrumentHearsA
         { "wheel notches in a row", [] (HistoryRig& r)
           {
               for (int i = 0; i < 3; ++i)
-                  r.control (cutoff).mouseWheelMove (at (r.control (cutoff), 30, 30), wheel (1));
+                  r.control (cutoff).mouseWheelMove (at (r.control (cutoff), 30, 30), wheel (-1));
           }, { cutoff } },
         { "an envelope graph drag", [] (HistoryRig& r)
           {
@@ -155,6 +157,7 @@ TEST (SoundHistory, EachPanelGestureIsOneStepWhoseUndoAndRedoTheInstrumentHearsA
         rig.instrument->clearLog();
         ASSERT_TRUE (rig.history().undo()) << c.what;
         EXPECT_EQ (rig.engine().getEditBuffer(), before) << c.what;
+        int hostChecks = 0;
         for (auto p : parameters)
         {
             EXPECT_EQ (rig.control (p).getValue(), before[(size_t) p]) << c.what;
@@ -162,9 +165,12 @@ TEST (SoundHistory, EachPanelGestureIsOneStepWhoseUndoAndRedoTheInstrumentHearsA
             // it shows stays the same (a program's byte beyond the knob's travel shows at its end).
             if (rig.hostValueOf (p, before[(size_t) p]) != rig.hostValueOf (p, after[(size_t) p]))
             {
+                ++hostChecks;
                 EXPECT_TRUE (pumpUntil ([&] { return rig.hostHeard (host, p, before[(size_t) p]); })) << c.what << ": the host was told parameter " << p;
             }
         }
+        if (std::find (parameters.begin(), parameters.end(), cutoff) != parameters.end())
+            EXPECT_GT (hostChecks, 0) << c.what << ": the gesture left what the host shows as it was";
         EXPECT_TRUE (rig.instrumentHas (before, parameters)) << c.what;
         EXPECT_TRUE (rig.dumpsHeard().empty()) << c.what << ": a few parameters go as NRPNs, not as a dump";
 
