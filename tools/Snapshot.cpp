@@ -8,7 +8,8 @@
 // --connect on opens the simulated instrument's ports and waits until it answers. NAME opens an
 // overlay over the
 // editor: "about", "progress" (a group receive part way), "report" (a receive that ended with
-// slots unanswered), "write" (the write panel), "presets", "library" or
+// slots unanswered), "send-report" (a group sent, of which the instrument lost one program and got
+// another cut short), "write" (the write panel), "presets", "library" or
 // "prompt" (the library window on its preset bank, its library, or its library renaming a
 // program; the picture is the window's), "midi" (the MIDI setup window),
 // "globals" (that window with its GLOBALS panel), "banks" (the group manager listing the current
@@ -42,7 +43,7 @@ int main (int argc, char** argv)
     {
         std::fprintf (stderr, "usage: %s OUTPUT.png [--size WIDTHxHEIGHT] [--program N] [--zoom Z] [--scroll X] "
                               "[--envelopes on] [--connect on] "
-                              "[--overlay about|progress|report|write|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
+                              "[--overlay about|progress|report|send-report|write|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
         return 2;
     }
 
@@ -200,6 +201,29 @@ int main (int argc, char** argv)
             while (juce::Time::getMillisecondCounter() < end
                    && (overlay == "progress" ? processor.getEngine().getTransferStatus().settled < 17 : processor.getEngine().isBusy()))
                 juce::Thread::sleep (2);
+            processor.getEngine().dispatchPendingNotifications();
+            pumpFor (300);
+        }
+
+        if (overlay == "send-report")
+        {
+            processor.getEngine().selectOutputPort (1);
+            processor.getEngine().selectInputPort (1);
+            instrument->setWirePace (1.0);
+            instrument->ignoreProgramDumps (1);
+            main->startTransfer (MidiCntrState::transmitOneGroup, 2);
+            // the dump after the lost one breaks off on the cable
+            const auto end = juce::Time::getMillisecondCounter() + 20000;
+            bool cut = false;
+            while (juce::Time::getMillisecondCounter() < end && processor.getEngine().isBusy())
+            {
+                if (! cut && processor.getEngine().getTransferStatus().settled >= 1)
+                {
+                    instrument->cutProgramDumps (1);
+                    cut = true;
+                }
+                juce::Thread::sleep (2);
+            }
             processor.getEngine().dispatchPendingNotifications();
             pumpFor (300);
         }
