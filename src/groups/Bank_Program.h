@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groups/ProgramLocation.h"
 #include "model/ProgramSysex.h"
 
 #include <juce_core/juce_core.h>
@@ -20,7 +21,7 @@ class Bank_Program
 {
 public:
     static constexpr int recordSize = ProgramSysex::recordSize;
-    static constexpr int recordsPerGroup = 40;
+    static constexpr int recordsPerGroup = ProgramLocation::programsPerGroup;
     static constexpr int groupSize = recordsPerGroup * recordSize;
     static constexpr int maximumRecords = 99;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "groups/ProgramLocation.h"
 #include "model/ProgramSysex.h"
 
 #include <array>
@@ -8,7 +9,7 @@
     versions, one per factory group. */
 namespace FactoryPrograms
 {
-constexpr int numVoices = 40;
+constexpr int numVoices = ProgramLocation::programsPerGroup;
 constexpr int numVersions = 5;
 
 /** Group by group: records 0..39 are factory group 1, 40..79 group 2, and so on. */

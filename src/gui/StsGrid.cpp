@@ -2,11 +2,12 @@
 #include "gui/Artwork.h"
 #include "groups/ProgramLocation.h"
 #include "midi/MidiCntrState.h"
+#include "model/DSI_Program.h"
 #include "model/ValueFormat.h"
 
 namespace
 {
-constexpr int categoryByte = 93;
+constexpr int categoryByte = DSI_Program::categoryOffset;
 }
 
 StsGrid::StsGrid (MidiCntrState& e) : engine (e)

@@ -3,6 +3,7 @@
 #include "groups/Bank_Program.h"
 #include "librarian/ProgramFile.h"
 #include "librarian/RecordIndex.h"
+#include "model/DSI_Program.h"
 #include "model/ProgramSysex.h"
 
 #include <juce_core/juce_core.h>
@@ -25,7 +26,7 @@ public:
 
     static constexpr int nameOffset = 65;
     static constexpr int nameLength = 16;
-    static constexpr int categoryOffset = 93;
+    static constexpr int categoryOffset = DSI_Program::categoryOffset;
     static constexpr int chooserCategories = 20; // the chooser's cells 0..19
     static constexpr int allCell = 27;           // the chooser's "ALL"
     static constexpr int promptCategories = 26;  // what the prompts' category box offers
