@@ -549,7 +549,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 const auto record = recordFrom (in);
                 const auto from = (InstrumentSync::Origin) (1 + origin % 5);
                 if (what % 3 == 2)
-                    e.replaceEditBuffer (record, from);
+                    e.getCurrentSound().replace (record, from, StoredSource {});
                 else
                     e.storeProgram (what % 3 == 1, group % 12, program % 48, record, from);
                 break;

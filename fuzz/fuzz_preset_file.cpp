@@ -14,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (std::memcmp (program->data(), data + PluginChunks::programKeySize, program->size()) != 0)
         __builtin_trap();
 
-    Bank_Program bank ("Presets");
-    bank.initialise (false);
-    bank.setSingle (*program);
-    const auto file = PluginChunks::makeProgram (bank, (int) (size % 41) - 1);
+    const auto file = PluginChunks::programChunk (*program);
     if (file.getSize() != (size_t) PluginChunks::programChunkSize || PluginChunks::programOf (file.getData(), file.getSize()) != program)
         __builtin_trap();
     return 0;

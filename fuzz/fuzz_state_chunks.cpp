@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto current = recall.currentPreset.value_or (-1);
     if (recall.editBuffer.has_value())
         bank.setSingle (*recall.editBuffer);
-    const auto chunk = PluginChunks::makeBank (bank, current);
+    const auto chunk = PluginChunks::makeBank (bank, bank.single(), current);
     if (chunk.getSize() != (size_t) PluginChunks::bankChunkSize)
         __builtin_trap();
     Bank_Program again ("Program Group");
@@ -31,14 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (again.programRecord (i) != bank.programRecord (i))
             __builtin_trap();
 
-    // So does a program chunk, which also keeps the edit buffer as the current preset.
+    // So does a program chunk.
     if (const auto program = PluginChunks::programOf (data, size))
         bank.setSingle (*program);
-    const auto programChunk = PluginChunks::makeProgram (bank, current);
+    const auto programChunk = PluginChunks::programChunk (bank.single());
     if (programChunk.getSize() != (size_t) PluginChunks::programChunkSize
         || PluginChunks::programOf (programChunk.getData(), programChunk.getSize()) != bank.single())
-        __builtin_trap();
-    if (current >= 0 && bank.programRecord (current) != bank.single())
         __builtin_trap();
     return 0;
 }

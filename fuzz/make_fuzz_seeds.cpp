@@ -184,8 +184,8 @@ int main (int argc, char** argv)
     // --- the host's chunks
     Bank_Program bank ("Program Group");
     bank.initialise (true);
-    const auto bankChunk = PluginChunks::makeBank (bank, 3);
-    const auto programChunk = PluginChunks::makeProgram (bank, -1);
+    const auto bankChunk = PluginChunks::makeBank (bank, bank.single(), 3);
+    const auto programChunk = PluginChunks::programChunk (bank.single());
     const auto chunks = root.getChildFile ("fuzz_state_chunks");
     write (chunks, "bank", bankChunk.getData(), bankChunk.getSize());
     write (chunks, "program", programChunk.getData(), programChunk.getSize());

@@ -124,7 +124,7 @@ void EditSurface::takeEnvelope (Envel& graph)
 
 void EditSurface::updateMarks()
 {
-    const auto stored = engine.getStoredProgram();
+    const auto stored = engine.getCurrentSound().stored();
     const auto current = engine.getEditBuffer();
     for (auto* control : controls)
     {

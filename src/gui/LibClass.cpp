@@ -1,7 +1,6 @@
 #include "gui/LibClass.h"
 #include "gui/GroupMenus.h"
 #include "plugin/MorvexAudioProcessor.h"
-#include "plugin/PluginChunks.h"
 #include "plugin/SettingsFolder.h"
 
 namespace
@@ -166,9 +165,10 @@ void LibClass::stsFileDoubleClicked()
 
 void LibClass::install (const LibraryModel::Record& record)
 {
-    // as the host's program state would be: the current preset and the edit buffer both take it
-    const auto chunk = PluginChunks::programChunk (record);
-    processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+    // Browsing plays the entry and stores it nowhere: no preset is current afterwards, so saving
+    // cannot write it over one.
+    engine.getCurrentSound().replace (record, InstrumentSync::Origin::user, StoredSource::from (StoredSource::library));
+    processor.tellHostValuesChanged();
 }
 
 void LibClass::moveSelection (int delta)
@@ -222,7 +222,7 @@ void LibClass::libButClicked (LibBut*, int id)
 
         case addCurrentId:
         {
-            const auto current = engine.getEditBuffer();
+            const auto current = engine.getCurrentSound().withEdits();
             if (model.contains (current))
                 ask (model.alreadyExistsText (current), {}, -1, {}, "OK", {}, alreadyExists, plainType);
             else
@@ -365,7 +365,7 @@ void LibClass::textOk (int requestCode, int requestType)
 
         case addRequest:
         {
-            const auto added = model.addCurrent (engine.getEditBuffer(), prompt->getText(), prompt->getCategory());
+            const auto added = model.addCurrent (engine.getCurrentSound().withEdits(), prompt->getText(), prompt->getCategory());
             const auto row = model.selectedRow();
             showView();
             if (added.has_value())

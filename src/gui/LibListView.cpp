@@ -49,6 +49,12 @@ bool LibListView::selectRow (int r)
     return true;
 }
 
+void LibListView::clearSelection()
+{
+    selectedRow = selectedRecord = -1;
+    repaint();
+}
+
 void LibListView::setFirstVisibleRow (int row)
 {
     const auto clamped = juce::jlimit (0, maxFirstRow(), row);

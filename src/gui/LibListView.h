@@ -64,6 +64,8 @@ protected:
     void setRowMap (const juce::Array<int>& rows);
     /** Selects row r (ignored outside the list) and repaints, telling nobody. */
     bool selectRow (int r);
+    /** No row selected; nobody is told. */
+    void clearSelection();
 
     virtual RowText rowText (int record) const = 0;
     /** A click selected a row. */

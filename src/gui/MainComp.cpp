@@ -691,9 +691,9 @@ void MainComp::toggleWritePanel()
     closeMidiSetup();
     closeGroupManager();
 
-    const auto record = engine.getEditBuffer();
+    const auto record = engine.getCurrentSound().withEdits();
     writePanel = std::make_unique<WriteSnd> (processor, juce::jmax (0, engine.getCurrentBank()), juce::jmax (0, engine.getCurrentProgram()),
-                                             engine.getPluginBank().singleName(), (int) record[DSI_Program::categoryOffset]);
+                                             Bank_Program::nameFrom (record), (int) record[DSI_Program::categoryOffset]);
     writePanel->addChangeListener (this);
     writePanel->getWriteButton().addListener (this);
     writePanel->getCancelButton().addListener (this);
@@ -729,7 +729,8 @@ void MainComp::closeWritePanel()
 
 void MainComp::writeProgram()
 {
-    auto record = engine.getEditBuffer();
+    // the sound with its edits, also while COMPARE plays the stored version
+    auto record = engine.getCurrentSound().withEdits();
     DSI_Program program;
     program.setRaw (record.data());
     program.setName (writePanel->getName());
@@ -1056,7 +1057,7 @@ void MainComp::install (const ProgramSysex::Record& record, InstrumentSync::Orig
 
 void MainComp::sendCurrentProgram()
 {
-    sendProgram (engine.getEditBuffer(), StoredSource::unchanged());
+    sendProgram (engine.getCurrentSound().withEdits(), StoredSource::unchanged());
 }
 
 void MainComp::sendProgram (const ProgramSysex::Record& record, StoredSource source)
@@ -1202,7 +1203,7 @@ juce::PopupMenu MainComp::makeFileMenu() const
 {
     juce::PopupMenu menu;
     menu.addItem (1, "Load Single Program");
-    menu.addItem (2, "Save " + Bank_Program::nameFrom (engine.getEditBuffer()).trimEnd());
+    menu.addItem (2, "Save " + Bank_Program::nameFrom (engine.getCurrentSound().withEdits()).trimEnd());
     menu.addSeparator();
     menu.addItem (3, "About");
     return menu;
@@ -1210,7 +1211,7 @@ juce::PopupMenu MainComp::makeFileMenu() const
 
 juce::PopupMenu MainComp::makeEditMenu() const
 {
-    const auto current = Bank_Program::nameFrom (engine.getEditBuffer()).trimEnd();
+    const auto current = Bank_Program::nameFrom (engine.getCurrentSound().withEdits()).trimEnd();
     const auto& history = processor.getSoundHistory();
     juce::PopupMenu menu;
     const auto addStep = [&menu] (int id, const juce::String& verb, const juce::String& what, bool enabled, const char* keys)
@@ -1241,14 +1242,17 @@ juce::PopupMenu MainComp::makeParamMenu()
     return menu;
 }
 
+int MainComp::sendablePreset() const
+{
+    // with no preset current, the first is the one offered
+    return juce::jmax (0, engine.getCurrentSound().presetIndex());
+}
+
 juce::PopupMenu MainComp::makeSendMenu()
 {
-    if (engine.getCurrentPluginProgram() < 0)
-        engine.setCurrentPluginProgram (0);
-
     juce::PopupMenu menu;
-    menu.addItem (1, "Current Preset: " + Bank_Program::nameFrom (engine.getEditBuffer()).trimEnd());
-    menu.addItem (2, "FX Bank Preset: " + engine.getPluginBank().programName (engine.getCurrentPluginProgram()));
+    menu.addItem (1, "Current Preset: " + Bank_Program::nameFrom (engine.getCurrentSound().withEdits()).trimEnd());
+    menu.addItem (2, "FX Bank Preset: " + engine.getPluginBank().programName (sendablePreset()));
     return menu;
 }
 
@@ -1319,7 +1323,7 @@ void MainComp::loadProgramFile()
     {
         if (loaded)
         {
-            install (fileMan.parsedProgram.getData());
+            install (fileMan.parsedProgram.getData(), InstrumentSync::Origin::user, StoredSource::from (StoredSource::file));
             showNotice ("LOADED " + juce::File (fileMan.chosenPath).getFileName());
         }
         else if (fileMan.confirmed)
@@ -1329,7 +1333,7 @@ void MainComp::loadProgramFile()
 
 void MainComp::saveProgramFile()
 {
-    const auto record = engine.getEditBuffer();
+    const auto record = engine.getCurrentSound().withEdits();
     // A program as it is stored in the instrument's current slot is saved addressed to that slot;
     // anything else (edited, or from a file or the library) as the edit buffer, so that sending
     // the file never overwrites a slot it did not come from.
@@ -1387,14 +1391,14 @@ void MainComp::editMenuChosen (int id)
 {
     if (id == 1)
     {
-        // The copy is the edit buffer as it stands: the panel shows it again, but nothing goes to
-        // the instrument, whose sound a copy has no reason to change.
-        clipboard = engine.getEditBuffer();
+        // The copy is the sound with its edits: the panel shows it again, but nothing goes to the
+        // instrument, whose sound a copy has no reason to change.
+        clipboard = engine.getCurrentSound().withEdits();
         engine.postEvent (StateEvent::editBufferChanged);
     }
     else if (id == 2 && clipboard.has_value())
     {
-        install (*clipboard);
+        install (*clipboard, InstrumentSync::Origin::user, StoredSource::from (StoredSource::paste));
     }
     else if (id == findProgramId)
     {
@@ -1454,7 +1458,7 @@ void MainComp::sendMenuChosen (int id)
     }
     else if (id == 2)
     {
-        const auto index = juce::jmax (0, engine.getCurrentPluginProgram());
+        const auto index = sendablePreset();
         sendProgram (engine.getPluginBank().programRecord (index), StoredSource::ofPreset (index));
     }
 }

@@ -68,7 +68,14 @@ LibBut& Plugin_Bank::getButton (int id) noexcept
 
 int Plugin_Bank::currentPreset() const
 {
-    return juce::jmax (0, engine.getCurrentPluginProgram());
+    return engine.getCurrentSound().presetIndex();
+}
+
+juce::String Plugin_Bank::savedName() const
+{
+    // the preset the sound is, or, from elsewhere, the sound itself: no preset is stored then
+    const auto index = currentPreset();
+    return index != CurrentSound::noPreset ? presetName (index) : Bank_Program::nameFrom (engine.getCurrentSound().withEdits()).trim();
 }
 
 juce::String Plugin_Bank::presetName (int index) const
@@ -110,20 +117,22 @@ void Plugin_Bank::paint (juce::Graphics& g)
     else
         g.fillAll (juce::Colour (0xff0e2a26));
 
+    // A sound from elsewhere (the library, a group, a file) is named as itself: no preset is current.
     const auto index = currentPreset();
-    const auto record = engine.getPluginBank().programRecord (index);
+    const auto isPreset = index != CurrentSound::noPreset;
+    const auto record = isPreset ? engine.getPluginBank().programRecord (index) : engine.getCurrentSound().withEdits();
     const auto text = display.reduced (14.0f, 8.0f);
     g.setColour (juce::Colour (0xffe8f4ee));
     g.setFont (Artwork::arial (13.0f));
-    g.drawText ("PRESET " + juce::String (index + 1) + " OF " + juce::String (numPresets), text.withHeight (18.0f),
-                juce::Justification::centredLeft, false);
+    g.drawText (isPreset ? "PRESET " + juce::String (index + 1) + " OF " + juce::String (numPresets) : juce::String ("NO PRESET CURRENT"),
+                text.withHeight (18.0f), juce::Justification::centredLeft, false);
     g.setColour (juce::Colour (0xffb8d8cc));
     g.setFont (Artwork::arial (12.0f));
     g.drawText (ValueFormat::categoryName (record[(size_t) DSI_Program::categoryOffset]), text.withHeight (18.0f),
                 juce::Justification::centredRight, true);
     g.setColour (juce::Colour (0xffe8f4ee));
     g.setFont (Artwork::arial (20.0f));
-    g.drawText (engine.getPluginBank().programName (index), text.withTrimmedTop (22.0f), juce::Justification::centredLeft, true);
+    g.drawText (Bank_Program::nameFrom (record).trim(), text.withTrimmedTop (22.0f), juce::Justification::centredLeft, true);
 
     g.setColour (juce::Colour (0xff9a9690));
     g.setFont (Artwork::arial (13.0f));
@@ -154,6 +163,13 @@ void Plugin_Bank::selectCurrentPreset()
     const auto index = currentPreset();
     if (list.getSelectedRow() == index)
         return;
+    if (index == CurrentSound::noPreset)
+    {
+        // no row stands for a sound from elsewhere
+        list.deselectQuietly();
+        updateButtons();
+        return;
+    }
     list.selectQuietly (index);
     list.setFirstVisibleRow (index);
     updateButtons();
@@ -170,7 +186,7 @@ void Plugin_Bank::plugFileEvent (int, int)
 {
     // a click, and the right-click after it, both make the preset current
     updateButtons();
-    if (list.getSelectedRow() >= 0 && list.getSelectedRow() != engine.getCurrentPluginProgram())
+    if (list.getSelectedRow() >= 0 && list.getSelectedRow() != currentPreset())
         processor.setCurrentProgram (list.getSelectedRow());
 }
 
@@ -245,7 +261,7 @@ juce::PopupMenu Plugin_Bank::makeLoadMenu() const
 juce::PopupMenu Plugin_Bank::makeSaveMenu() const
 {
     juce::PopupMenu menu;
-    menu.addItem (savePreset, "Save " + presetName (currentPreset()) + " Preset as");
+    menu.addItem (savePreset, "Save " + savedName() + " Preset as");
     menu.addItem (saveBank, "Save Preset Bank as");
     return menu;
 }
@@ -305,13 +321,11 @@ void Plugin_Bank::saveMenuChosen (int id)
 {
     if (id == savePreset)
     {
-        fileMan.chooseFile (FileMan::Mode::save, 111, presetName (currentPreset()), [this] (bool chosen)
+        fileMan.chooseFile (FileMan::Mode::save, 111, savedName(), [this] (bool chosen)
         {
             if (! chosen)
                 return;
-            // with no preset current the sound goes into preset 1, which becomes current
-            if (engine.getCurrentPluginProgram() < 0)
-                engine.setCurrentPluginProgram (0);
+            // the current preset, if the sound is one, takes the sound with its edits
             writeUserFile (processor.presetFile());
             list.repaint();
         });
@@ -341,13 +355,8 @@ void Plugin_Bank::textOk (int requestCode, int requestValue)
     if (requestCode != renameId || ! juce::isPositiveAndBelow (requestValue, numPresets) || renameBox == nullptr)
         return;
 
-    auto& bank = engine.getPluginBank();
-    const auto typed = renameBox->getText();
-    if (typed.isNotEmpty())
-        bank.setProgramName (requestValue, typed);
-    auto record = bank.programRecord (requestValue);
-    record[DSI_Program::categoryOffset] = (uint8_t) juce::jmax (0, renameBox->getCategory());
-    bank.storeProgram (requestValue, record);
+    // an empty name changes only the category; the sound, if it is this preset, is renamed with it
+    engine.getCurrentSound().renamePreset (requestValue, renameBox->getText(), juce::jmax (0, renameBox->getCategory()));
     list.repaint();
     updateButtons();
     processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
@@ -369,11 +378,13 @@ void Plugin_Bank::openSetCurrent()
         addChildComponent (*setCurrentBox);
     }
 
-    auto name = engine.getPluginBank().singleName();
+    auto name = Bank_Program::nameFrom (engine.getCurrentSound().withEdits());
     if (name.startsWith ("---") || name.trim().isEmpty())
         name = "Untitled";
     setCurrentBox->setBounds (getLocalBounds());
-    setCurrentBox->open (name.trimEnd(), currentPreset());
+    // the preset the sound is, else the one chosen in the list last, else the first
+    const auto target = currentPreset() != CurrentSound::noPreset ? currentPreset() : juce::jmax (0, list.getSelectedRow());
+    setCurrentBox->open (name.trimEnd(), target);
     setCurrentBox->setVisible (true);
     setCurrentBox->toFront (false);
     // an editor not on screen (a host that has not shown it yet) has nowhere to put the keys
@@ -384,11 +395,7 @@ void Plugin_Bank::openSetCurrent()
 void Plugin_Bank::setCurOk (int slotIndex)
 {
     setCurrentBox->setVisible (false);
-    DSI_Program program;
-    const auto editBuffer = engine.getEditBuffer();
-    program.setRaw (editBuffer.data());
-    program.setName (setCurrentBox->getText());
-    engine.getPluginBank().storeProgram (slotIndex, program.getData());
+    engine.getCurrentSound().storeAsPreset (slotIndex, setCurrentBox->getText());
     processor.setCurrentProgram (slotIndex);
     list.selectQuietly (slotIndex);
     updateButtons();

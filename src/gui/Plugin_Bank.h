@@ -77,7 +77,10 @@ private:
     void presetsReplaced();
     void writeUserFile (const juce::MemoryBlock& bytes);
     juce::String presetName (int index) const;
+    /** The preset the sound is, or CurrentSound::noPreset. */
     int currentPreset() const;
+    /** What "Save … Preset as" names. */
+    juce::String savedName() const;
 
     MorvexAudioProcessor& processor;
     MidiCntrState& engine;

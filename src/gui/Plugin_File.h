@@ -23,6 +23,7 @@ public:
     void selectByKey (int r);
     /** Selects preset r and tells nobody: for following the current preset. */
     void selectQuietly (int r) { selectRow (r); }
+    void deselectQuietly() { clearSelection(); }
 
     void addListener (PlugFileListener* listener)    { listeners.add (listener); }
     void removeListener (PlugFileListener* listener) { listeners.remove (listener); }

@@ -99,7 +99,7 @@ void StsCont::store (int limited)
     {
         engine.getPluginBank().setSingleByte (parameter, (uint8_t) limited);
         display (limited);
-        setEdited (limited != engine.getStoredProgram()[(size_t) parameter]);
+        setEdited (limited != engine.getCurrentSound().stored()[(size_t) parameter]);
     }
 
     if (auto* history = engine.getSoundHistory())
@@ -204,7 +204,7 @@ void StsCont::mouseDoubleClick (const juce::MouseEvent& e)
         history->beginGesture (engine.getParTable().getName (parameter));
     // as stored, even past the knob's travel (the instrument's own programs hold 127 where the
     // knobs reach 120): the sound is the stored one again, not a near copy
-    store (engine.getStoredProgram()[(size_t) parameter]);
+    store (engine.getCurrentSound().stored()[(size_t) parameter]);
     if (history != nullptr)
         history->endGesture();
 }

@@ -38,7 +38,7 @@ MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const 
     GroupsDataFile::load (data.getData(), data.getSize(), groups);
     pluginBank.initialise (true);
     // the sound the plug-in starts with is unedited until someone edits it
-    arrivedRecord = pluginBank.single();
+    currentSound.arrived = pluginBank.single();
 
     for (int i = 0; i < 6; ++i)
         delays[(size_t) i] = settings.getInt (SettingsBlock::delaysOffset + 4 * i);
@@ -640,8 +640,8 @@ void MidiCntrState::selectStoredProgram (int group, int index)
     if (! ProgramLocation::isValid (group, index))
         return;
     makeCurrent (group, index);
-    replaceEditBuffer (instrumentBanks[(size_t) group]->programRecord (index), InstrumentSync::Origin::user,
-                       StoredSource::inSlot (group, index));
+    currentSound.replace (instrumentBanks[(size_t) group]->programRecord (index), InstrumentSync::Origin::user,
+                          StoredSource::inSlot (group, index));
 }
 
 bool MidiCntrState::loadProgram (int index, InstrumentSync::Origin origin, bool notifyHost)
@@ -663,7 +663,7 @@ bool MidiCntrState::loadProgram (int index, InstrumentSync::Origin origin, bool 
     const auto bank = getCurrentBank(), program = getCurrentProgram();
     const auto stored = juce::isPositiveAndBelow (bank, numInstrumentBanks);
     const auto record = stored ? instrumentBanks[(size_t) bank]->programRecord (program) : ProgramSysex::Record {};
-    replaceEditBuffer (record, origin, stored ? StoredSource::inSlot (bank, program) : StoredSource {});
+    currentSound.replace (record, origin, stored ? StoredSource::inSlot (bank, program) : StoredSource {});
 
     if (notifyHost && isProgramChangeAutomationOn())
         reportToHost (ParTable::programSelector, ProgramLocation::programNumber (bank, program));
@@ -709,7 +709,7 @@ void MidiCntrState::storeProgram (bool toBank, int bank, int program, const Prog
 {
     if (! toBank)
     {
-        replaceEditBuffer (record, origin, source);
+        currentSound.replace (record, origin, source);
         return;
     }
 
@@ -717,78 +717,6 @@ void MidiCntrState::storeProgram (bool toBank, int bank, int program, const Prog
         instrumentBanks[(size_t) bank]->storeProgram (program, record);
     postEvent (StateEvent::mirrorChanged);
     postEvent (StateEvent::editBufferChanged);
-}
-
-void MidiCntrState::replaceEditBuffer (const ProgramSysex::Record& record, InstrumentSync::Origin origin, StoredSource source)
-{
-    if (source.kind != StoredSource::keep)
-    {
-        const juce::SpinLock::ScopedLockType sl (storedLock);
-        storedSource = source;
-        arrivedRecord = record;
-    }
-    pluginBank.setSingle (record);
-    postEvent (StateEvent::editBufferChanged);
-    instrumentSync.editBufferReplaced (origin);
-}
-
-ProgramSysex::Record MidiCntrState::getStoredProgram() const
-{
-    StoredSource source;
-    ProgramSysex::Record arrived;
-    {
-        const juce::SpinLock::ScopedLockType sl (storedLock);
-        source = storedSource;
-        arrived = arrivedRecord;
-    }
-
-    switch (source.kind)
-    {
-        case StoredSource::slot:
-            if (ProgramLocation::isValid (source.group, source.index))
-                return instrumentBanks[(size_t) source.group]->programRecord (source.index);
-            break;
-        case StoredSource::preset:
-            if (juce::isPositiveAndBelow (source.index, Bank_Program::recordsPerGroup))
-                return pluginBank.programRecord (source.index);
-            break;
-        case StoredSource::none:
-        case StoredSource::keep:
-            break;
-    }
-    return arrived;
-}
-
-MidiCntrState::SoundState MidiCntrState::getSoundState() const
-{
-    SoundState state;
-    state.record = pluginBank.single();
-    state.bank = currentBank.load();
-    state.program = currentProgram.load();
-    const juce::SpinLock::ScopedLockType sl (storedLock);
-    state.source = storedSource;
-    state.arrived = arrivedRecord;
-    return state;
-}
-
-void MidiCntrState::restoreSoundState (const SoundState& state)
-{
-    if (ProgramLocation::isValid (state.bank, state.program))
-        makeCurrent (state.bank, state.program);
-    {
-        const juce::SpinLock::ScopedLockType sl (storedLock);
-        storedSource = state.source;
-        arrivedRecord = state.arrived;
-    }
-    showSound (state.record);
-}
-
-void MidiCntrState::showSound (const ProgramSysex::Record& record)
-{
-    // Sent whatever "Send Program Changes" says: the user asked for this sound to be heard, and
-    // the instrument would otherwise go on playing one the panel no longer shows.
-    replaceEditBuffer (record, InstrumentSync::Origin::sentByCaller, StoredSource::unchanged());
-    sendEditBufferDump (record);
 }
 
 void MidiCntrState::restoreParameter (int parameter, int value)
@@ -827,7 +755,7 @@ void MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Reco
 
     instrumentBanks[(size_t) group]->storeProgram (index, record);
     makeCurrent (group, index);
-    replaceEditBuffer (record, InstrumentSync::Origin::sentByCaller, StoredSource::inSlot (group, index));
+    currentSound.replace (record, InstrumentSync::Origin::sentByCaller, StoredSource::inSlot (group, index));
     sendProgramDump (group, index, record);
     postEvent (StateEvent::mirrorChanged);
 
@@ -1065,7 +993,7 @@ void MidiCntrState::handleProgramDump (const std::vector<uint8_t>& m)
     makeCurrent (group, index);
     instrumentBanks[(size_t) group]->storeProgram (index, record);
     postEvent (StateEvent::mirrorChanged);
-    replaceEditBuffer (record, InstrumentSync::Origin::instrument, StoredSource::inSlot (group, index));
+    currentSound.replace (record, InstrumentSync::Origin::instrument, StoredSource::inSlot (group, index));
 }
 
 void MidiCntrState::handleEditBufferDump (const std::vector<uint8_t>& m)
@@ -1075,7 +1003,7 @@ void MidiCntrState::handleEditBufferDump (const std::vector<uint8_t>& m)
 
     DSI_Program program;
     program.unpack (m.data() + ProgramSysex::editBufferDumpPayload, (size_t) ProgramSysex::packedSize);
-    replaceEditBuffer (program.getData(), InstrumentSync::Origin::instrument);
+    currentSound.replace (program.getData(), InstrumentSync::Origin::instrument, StoredSource::from (StoredSource::instrument));
     postEvent (StateEvent::editBufferReceived);
 }
 

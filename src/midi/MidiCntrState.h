@@ -4,6 +4,7 @@
 #include "midi/MIDI_PORTS_Control.h"
 #include "midi/MidiDeviceSeam.h"
 #include "midi/MidiDevices.h"
+#include "midi/CurrentSound.h"
 #include "midi/EventQueue.h"
 #include "midi/GroupTransfer.h"
 #include "midi/InstrumentSync.h"
@@ -123,35 +124,13 @@ public:
     /** A loaded or pasted program: into the mirror at (bank, program), or as the edit buffer. */
     void storeProgram (bool toBank, int bank, int program, const ProgramSysex::Record& record,
                        InstrumentSync::Origin origin = InstrumentSync::Origin::user, StoredSource source = {});
+    /** What the instrument plays and the panel shows: while COMPARE is on, the stored program.
+        Whatever takes the musician's sound takes getCurrentSound().withEdits() instead. */
     ProgramSysex::Record getEditBuffer() const noexcept { return pluginBank.single(); }
-    /** The edit buffer replaced as a whole: the editor, the host and the instrument follow. Any thread. */
-    void replaceEditBuffer (const ProgramSysex::Record& record, InstrumentSync::Origin origin, StoredSource source = {});
-    /** The stored program the sound being edited is measured against (see StoredSource). */
-    ProgramSysex::Record getStoredProgram() const;
-
-    /** Everything an undo of a whole-program change puts back. */
-    struct SoundState
-    {
-        ProgramSysex::Record record {};
-        int bank = -1, program = -1;
-        StoredSource source;
-        ProgramSysex::Record arrived {}; // the record as it arrived, for a source of none
-
-        bool operator== (const SoundState& o) const noexcept
-        {
-            return record == o.record && bank == o.bank && program == o.program && source == o.source && arrived == o.arrived;
-        }
-        bool operator!= (const SoundState& o) const noexcept { return ! operator== (o); }
-    };
-    SoundState getSoundState() const;
-    /** Puts a sound back as it was: the current slot, the stored source and the edit buffer, which
-        goes to the instrument as an edit-buffer dump; the groups and the instrument's memory are
-        left alone. Message thread. */
-    void restoreSoundState (const SoundState& state);
-    /** Shows and plays another sound in place of the one being edited, the current slot and the
-        stored source unchanged: the editor, the host and the instrument (an edit-buffer dump)
-        follow. Message thread. */
-    void showSound (const ProgramSysex::Record& record);
+    /** The sound being edited, its source, the current preset and COMPARE: every replacement of
+        the edit buffer as a whole goes through it. */
+    CurrentSound& getCurrentSound() noexcept { return currentSound; }
+    const CurrentSound& getCurrentSound() const noexcept { return currentSound; }
     /** One parameter set, sent to the instrument as its NRPN and shown: what an undo of a knob
         turn does. The host hears of it from whoever called. Message thread. */
     void restoreParameter (int parameter, int value);
@@ -160,10 +139,6 @@ public:
     /** The undo history of the sound, kept by the processor; null without one. Message thread. */
     SoundHistory* getSoundHistory() const noexcept { return soundHistory; }
     void setSoundHistory (SoundHistory* history) noexcept { soundHistory = history; }
-
-    // --- the plug-in's own programs: the current one of the 40, -1 until one is chosen
-    int getCurrentPluginProgram() const noexcept { return currentPluginProgram.load(); }
-    void setCurrentPluginProgram (int index) noexcept { currentPluginProgram = index; }
 
     // --- who reports panel edits to the host (the processor)
     void addCableListener (Cable_Listener* listener);
@@ -302,6 +277,8 @@ public:
     void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytesSoFar, double timestamp) override;
 
 private:
+    friend class CurrentSound;
+
     /** Tells the state listeners, on the message thread, that events are waiting. Posting an
         event only sets a flag, so any thread (the audio thread too) may post without a lock or a
         message; the listeners hear of it within one tick. */
@@ -355,14 +332,11 @@ private:
     std::atomic<bool> globalDumpReceived { false };
 
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };
-    mutable juce::SpinLock storedLock; // the stored source and the record as it arrived
-    StoredSource storedSource;
-    ProgramSysex::Record arrivedRecord {};
     // The group the next program change selects in, as each sender last set it with controller 32.
     std::atomic<int> inputBank { 0 }, hostBank { 0 };
     std::atomic<bool> inThru { false }, hostThru { true }, programChangeAutomation { false }, sendClock { false };
     std::atomic<bool> loadStoredPrograms { false };
-    std::atomic<int> currentPluginProgram { -1 }, blockSize { 0 };
+    std::atomic<int> blockSize { 0 };
     juce::Array<Cable_Listener*> cableListeners; // message thread only
     SoundHistory* soundHistory = nullptr;        // message thread only
     std::atomic<bool> editorOpenedBefore { false };
@@ -401,6 +375,7 @@ private:
     double lastThruDueMs = 0.0; // the audio thread's: when the last host message passed on is due
 
     InstrumentSync instrumentSync { *this };
+    CurrentSound currentSound { *this };
 
     /** What a transfer does, done by the engine. */
     class TransferTarget final : public GroupTransfer::Target

@@ -49,7 +49,7 @@ private:
 class SoundHistory::SoundStep final : public juce::UndoableAction
 {
 public:
-    SoundStep (SoundHistory& h, const MidiCntrState::SoundState& b, const MidiCntrState::SoundState& a)
+    SoundStep (SoundHistory& h, const CurrentSound::State& b, const CurrentSound::State& a)
         : history (h), before (b), after (a) {}
 
     bool perform() override
@@ -70,13 +70,13 @@ public:
 
 private:
     SoundHistory& history;
-    const MidiCntrState::SoundState before, after;
+    const CurrentSound::State before, after;
     bool fresh = true;
 };
 
 //==============================================================================
 SoundHistory::SoundHistory (MidiCntrState& e)
-    : engine (e), settled (e.getSoundState()),
+    : engine (e), settled (e.getCurrentSound().getState()),
       ownReplacements (e.getInstrumentSync().replacementCount())
 {
 }
@@ -171,15 +171,9 @@ void SoundHistory::soundReplaced()
         return;
     ownReplacements = count;
 
-    if (comparing)
-    {
-        // another sound took the place of the compared one: the edits are what it replaced
-        comparing = false;
-        const juce::SpinLock::ScopedLockType sl (editsLock);
-        editsForHost.reset();
-    }
-
-    const auto now = engine.getSoundState();
+    // Another sound took the place of the compared one, which ended COMPARE: the edits (what the
+    // history last settled on) are what it replaced.
+    const auto now = engine.getCurrentSound().getState();
     const auto before = settled;
     settled = now;
     if (now.record == before.record && now.bank == before.bank && now.program == before.program)
@@ -232,9 +226,9 @@ void SoundHistory::apply (const std::vector<Change>& changes, bool forward)
         onSoundRestored();
 }
 
-void SoundHistory::restore (const MidiCntrState::SoundState& state)
+void SoundHistory::restore (const CurrentSound::State& state)
 {
-    engine.restoreSoundState (state);
+    engine.getCurrentSound().restore (state);
     markOwnReplacement();
     settled = state;
     if (onSoundRestored != nullptr)
@@ -251,30 +245,24 @@ void SoundHistory::markOwnReplacement()
 
 bool SoundHistory::hasEdits() const
 {
-    return comparing || engine.getEditBuffer() != engine.getStoredProgram();
+    return engine.getCurrentSound().isEdited();
 }
 
 bool SoundHistory::toggleCompare()
 {
-    if (comparing)
+    if (isComparing())
     {
         leaveCompare();
         return true;
     }
 
-    if (! hasEdits())
+    endGesture();
+    // the edits are the sound the history knows, whatever the host automated meanwhile
+    const auto edits = engine.getCurrentSound().getState();
+    if (! engine.getCurrentSound().startCompare())
         return false;
 
-    endGesture();
-    edits = engine.getEditBuffer();
-    {
-        const juce::SpinLock::ScopedLockType sl (editsLock);
-        editsForHost = edits;
-    }
-    comparing = true;
-    // the edits are the sound the history knows, whatever the host automated meanwhile
-    settled = engine.getSoundState();
-    engine.showSound (engine.getStoredProgram());
+    settled = edits;
     markOwnReplacement();
     if (onSoundRestored != nullptr)
         onSoundRestored();
@@ -284,25 +272,13 @@ bool SoundHistory::toggleCompare()
 
 void SoundHistory::leaveCompare()
 {
-    if (! comparing)
+    if (! engine.getCurrentSound().endCompare())
         return;
 
-    comparing = false;
-    engine.showSound (edits);
     markOwnReplacement();
-    {
-        const juce::SpinLock::ScopedLockType sl (editsLock);
-        editsForHost.reset();
-    }
     if (onSoundRestored != nullptr)
         onSoundRestored();
     sendChangeMessage();
-}
-
-std::optional<ProgramSysex::Record> SoundHistory::comparedEdits() const
-{
-    const juce::SpinLock::ScopedLockType sl (editsLock);
-    return editsForHost;
 }
 
 //==============================================================================
@@ -311,7 +287,7 @@ juce::String SoundHistory::describe (int parameter) const
     return engine.getParTable().getName (parameter);
 }
 
-juce::String SoundHistory::describeReplacement (const MidiCntrState::SoundState& before, const MidiCntrState::SoundState& after) const
+juce::String SoundHistory::describeReplacement (const CurrentSound::State& before, const CurrentSound::State& after) const
 {
     const auto isLabel = [] (size_t i)
     {
@@ -328,6 +304,5 @@ juce::String SoundHistory::describeReplacement (const MidiCntrState::SoundState&
     if (engine.getInstrumentSync().latestOrigin() == InstrumentSync::Origin::recall)
         return "Project Recall";
 
-    const auto selected = after.source.kind == MidiCntrState::StoredSource::slot || after.source.kind == MidiCntrState::StoredSource::preset;
-    return selected ? "Program Select" : "Program Change";
+    return after.source.isStored() ? "Program Select" : "Program Change";
 }

@@ -17,10 +17,10 @@
     NRPNs, a whole sound as an edit-buffer dump. They never touch the program groups or the
     instrument's memory. Host automation is the host's own and is never recorded.
 
-    COMPARE swaps the edited sound for the stored one (see MidiCntrState::StoredSource) and back,
-    exactly; nothing is recorded meanwhile, and any edit or replacement ends it first.
+    COMPARE swaps the edited sound for the stored one (see CurrentSound, which holds the state)
+    and back, exactly; nothing is recorded meanwhile, and any edit or replacement ends it first.
 
-    Message thread only, but for `comparedEdits`, which a host's state call may ask from any. */
+    Message thread only. */
 class SoundHistory : public juce::ChangeBroadcaster
 {
 public:
@@ -57,14 +57,11 @@ public:
     // --- compare
     /** Whether the sound differs from the stored program (while comparing: whether the edits do). */
     bool hasEdits() const;
-    bool isComparing() const noexcept { return comparing; }
+    bool isComparing() const { return engine.getCurrentSound().isComparing(); }
     /** Switches to the stored program, or back to the edits; false when there is nothing to compare. */
     bool toggleCompare();
     /** Back to the edited sound, exactly as it was, if comparing. */
     void leaveCompare();
-    /** While comparing, the edited sound (which a saved project must hold). Any thread. */
-    std::optional<ProgramSysex::Record> comparedEdits() const;
-
     /** The sound was put back without a whole replacement the host would hear of: it should read
         the values again. */
     std::function<void()> onSoundRestored;
@@ -86,15 +83,15 @@ private:
     /** One parameter's move, joined to the step before when it continues it. */
     void recordSingle (Source source, int parameter, int before, int after, double nowMs);
     void apply (const std::vector<Change>& changes, bool forward);
-    void restore (const MidiCntrState::SoundState& state);
+    void restore (const CurrentSound::State& state);
     /** The engine's own replacements so far are this history's doing. */
     void markOwnReplacement();
     juce::String describe (int parameter) const;
-    juce::String describeReplacement (const MidiCntrState::SoundState& before, const MidiCntrState::SoundState& after) const;
+    juce::String describeReplacement (const CurrentSound::State& before, const CurrentSound::State& after) const;
 
     MidiCntrState& engine;
     juce::UndoManager steps { maximumSteps, 1 };
-    MidiCntrState::SoundState settled; // the sound as the history last knew it
+    CurrentSound::State settled; // the sound as the history last knew it
     uint32_t ownReplacements = 0;
 
     bool gestureOpen = false;
@@ -105,11 +102,6 @@ private:
     Source joinSource = Source::none;
     int joinParameter = -1;
     double joinUntilMs = 0.0;
-
-    bool comparing = false;
-    ProgramSysex::Record edits {};
-    mutable juce::SpinLock editsLock;
-    std::optional<ProgramSysex::Record> editsForHost;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoundHistory)
 };

@@ -474,7 +474,7 @@ int MorvexAudioProcessor::getNumPrograms()
 int MorvexAudioProcessor::getCurrentProgram()
 {
     // Hosts ask at any time, saving among them: asking must not make a preset current.
-    return juce::jmax (0, engine.getCurrentPluginProgram());
+    return juce::jmax (0, engine.getCurrentSound().presetIndex());
 }
 
 void MorvexAudioProcessor::setCurrentProgram (int index)
@@ -489,9 +489,8 @@ void MorvexAudioProcessor::setCurrentProgram (int index)
     if (sync.isRecallSettling() && index == getCurrentProgram())
         return;
 
-    engine.setCurrentPluginProgram (index);
-    engine.replaceEditBuffer (engine.getPluginBank().programRecord (index), InstrumentSync::Origin::user,
-                              MidiCntrState::StoredSource::ofPreset (index));
+    engine.getCurrentSound().replace (engine.getPluginBank().programRecord (index), InstrumentSync::Origin::user,
+                                      StoredSource::ofPreset (index));
     engine.postEvent (StateEvent::hostProgramChanged);
     tellHostSoon();
 }
@@ -510,31 +509,15 @@ const juce::String MorvexAudioProcessor::getProgramName (int index)
 
 void MorvexAudioProcessor::changeProgramName (int index, const juce::String& newName)
 {
-    auto& bank = engine.getPluginBank();
-    bank.setProgramName (index, newName);
-
     // The program being edited takes the new name and keeps its edits.
-    if (index == engine.getCurrentPluginProgram())
-    {
-        DSI_Program program;
-        const auto record = bank.single();
-        program.setRaw (record.data());
-        program.setName (newName);
-        // the same sound, named anew: a step to undo, and nothing for the instrument to hear
-        engine.replaceEditBuffer (program.getData(), InstrumentSync::Origin::sentByCaller, MidiCntrState::StoredSource::unchanged());
-        return;
-    }
-
-    engine.postEvent (StateEvent::editBufferChanged);
+    engine.getCurrentSound().renamePreset (index, newName);
 }
 
 void MorvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    destData = PluginChunks::makeBank (engine.getPluginBank(), engine.getCurrentPluginProgram());
-
-    // While comparing, the panel shows the stored program; the project keeps the edits.
-    if (const auto edits = history.comparedEdits(); edits.has_value() && destData.getSize() >= (size_t) PluginChunks::currentPresetOffset)
-        destData.copyFrom (edits->data(), PluginChunks::editBufferOffset, edits->size());
+    // the sound with its edits, also while COMPARE plays the stored one
+    const auto& sound = engine.getCurrentSound();
+    destData = PluginChunks::makeBank (engine.getPluginBank(), sound.withEdits(), sound.presetIndex());
 }
 
 void MorvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -544,14 +527,12 @@ void MorvexAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (recall.presetsRestored == 0)
         return;
 
-    if (recall.currentPreset.has_value())
-        engine.setCurrentPluginProgram (*recall.currentPreset);
-
+    // the current preset is the sound's source: it comes with the edit buffer, or not at all
     if (recall.editBuffer.has_value())
-        engine.replaceEditBuffer (*recall.editBuffer, InstrumentSync::Origin::recall,
-                                  recall.currentPreset.has_value() && *recall.currentPreset >= 0
-                                      ? MidiCntrState::StoredSource::ofPreset (*recall.currentPreset)
-                                      : MidiCntrState::StoredSource {});
+        engine.getCurrentSound().replace (*recall.editBuffer, InstrumentSync::Origin::recall,
+                                          recall.currentPreset.has_value() && *recall.currentPreset >= 0
+                                              ? StoredSource::ofPreset (*recall.currentPreset)
+                                              : StoredSource {});
 
     engine.postEvent (StateEvent::hostProgramChanged);
     tellHostSoon();
@@ -598,15 +579,11 @@ juce::MemoryBlock MorvexAudioProcessor::presetFile()
 
 void MorvexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
 {
-    if (const auto edits = history.comparedEdits())
-    {
-        // as for any program state: the current preset takes the sound being edited
-        if (juce::isPositiveAndBelow (engine.getCurrentPluginProgram(), numPrograms))
-            engine.getPluginBank().storeProgram (engine.getCurrentPluginProgram(), *edits);
-        destData = PluginChunks::programChunk (*edits);
-        return;
-    }
-    destData = PluginChunks::makeProgram (engine.getPluginBank(), engine.getCurrentPluginProgram());
+    // As for any program state: while the sound is a preset, that preset takes it with its edits.
+    // A sound from elsewhere is saved without touching any preset.
+    auto& sound = engine.getCurrentSound();
+    sound.storeIntoCurrentPreset();
+    destData = PluginChunks::programChunk (sound.withEdits());
 }
 
 void MorvexAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
@@ -616,14 +593,15 @@ void MorvexAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     if (! record.has_value())
         return;
 
-    // With no preset current, the program is the edit buffer alone: no preset is overwritten.
-    const auto current = engine.getCurrentPluginProgram();
-    const auto isPreset = juce::isPositiveAndBelow (current, numPrograms);
-    if (isPreset)
+    // With a preset current, the preset takes the program; with none, the program is the sound
+    // alone, as a file would be, and no preset is overwritten.
+    auto& sound = engine.getCurrentSound();
+    const auto current = sound.presetIndex();
+    if (current != CurrentSound::noPreset)
         engine.getPluginBank().storeProgram (current, *record);
 
-    engine.replaceEditBuffer (*record, InstrumentSync::Origin::user,
-                              isPreset ? MidiCntrState::StoredSource::ofPreset (current) : MidiCntrState::StoredSource {});
+    sound.replace (*record, InstrumentSync::Origin::user,
+                   current != CurrentSound::noPreset ? StoredSource::ofPreset (current) : StoredSource::from (StoredSource::file));
     tellHostSoon();
 }
 

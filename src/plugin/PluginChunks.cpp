@@ -18,14 +18,14 @@ ProgramSysex::Record recordAt (const uint8_t* bytes)
 }
 }
 
-juce::MemoryBlock makeBank (const Bank_Program& bank, int currentPreset)
+juce::MemoryBlock makeBank (const Bank_Program& presets, const ProgramSysex::Record& sound, int currentPreset)
 {
     juce::MemoryBlock chunk;
     juce::MemoryOutputStream out (chunk, false);
     out.write (bankKey, bankKeySize);
     for (int i = 0; i < numPrograms; ++i)
-        out.write (bank.programRecord (i).data(), recordSize);
-    out.write (bank.single().data(), recordSize);
+        out.write (presets.programRecord (i).data(), recordSize);
+    out.write (sound.data(), recordSize);
     out.writeByte ((char) (juce::isPositiveAndBelow (currentPreset, numPrograms) ? currentPreset : noPreset));
     out.flush();
     return chunk;
@@ -71,15 +71,6 @@ Recall restoreBank (const void* data, size_t size, Bank_Program& bank)
         recall.currentPreset = bytes[currentPresetOffset] < numPrograms ? (int) bytes[currentPresetOffset] : -1;
 
     return recall;
-}
-
-juce::MemoryBlock makeProgram (Bank_Program& bank, int currentPreset)
-{
-    const auto editBuffer = bank.single();
-    if (juce::isPositiveAndBelow (currentPreset, numPrograms))
-        bank.storeProgram (currentPreset, editBuffer);
-
-    return programChunk (editBuffer);
 }
 
 juce::MemoryBlock programChunk (const ProgramSysex::Record& record)

@@ -25,8 +25,8 @@ constexpr int bankChunkSize = currentPresetOffset + 1;
 constexpr int programChunkSize = programKeySize + Bank_Program::recordSize;
 constexpr uint8_t noPreset = 255;
 
-/** The bank chunk of the presets, the edit buffer and the current preset (-1: none). Changes nothing. */
-juce::MemoryBlock makeBank (const Bank_Program& bank, int currentPreset);
+/** The bank chunk of the presets, the sound being edited and the current preset (-1: none). */
+juce::MemoryBlock makeBank (const Bank_Program& presets, const ProgramSysex::Record& sound, int currentPreset);
 
 /** What a bank chunk held beyond the presets, each only when the chunk had all its bytes. */
 struct Recall
@@ -46,10 +46,6 @@ int restorePresets (const void* data, size_t size, Bank_Program& bank);
 /** A preset-bank file: all 40 presets into the bank, or, from a file too short to hold them, none
     (half a bank would leave the presets a mix of two). Returns whether it was taken. */
 bool restorePresetBankFile (const void* data, size_t size, Bank_Program& bank);
-
-/** The program chunk: the edit buffer. With a preset current, the edit buffer is also stored as
-    that preset; with none, no preset is touched. */
-juce::MemoryBlock makeProgram (Bank_Program& bank, int currentPreset);
 
 /** The program chunk of a record, which the host's program setter takes like any other. */
 juce::MemoryBlock programChunk (const ProgramSysex::Record& record);

@@ -240,7 +240,7 @@ TEST (PluginChunks, ARecallAndAPresetBankFileReadTheSameBytesDifferently)
     auto edited = source.programRecord (6);
     edited[17] = 3;
     source.setSingle (edited);
-    const auto chunk = PluginChunks::makeBank (source, 6);
+    const auto chunk = PluginChunks::makeBank (source, edited, 6);
     ASSERT_EQ (chunk.getSize(), (size_t) PluginChunks::bankChunkSize);
 
     Bank_Program recalled ("Program Group"), loaded ("Program Group");
@@ -266,6 +266,6 @@ TEST (PluginChunks, ARecallAndAPresetBankFileReadTheSameBytesDifferently)
         bytes.back() = last;
         EXPECT_EQ (PluginChunks::restoreBank (bytes.data(), bytes.size(), recalled).currentPreset, -1) << (int) last;
     }
-    EXPECT_EQ (Bytes (1, static_cast<const uint8_t*> (PluginChunks::makeBank (source, -1).getData())[PluginChunks::currentPresetOffset]),
+    EXPECT_EQ (Bytes (1, static_cast<const uint8_t*> (PluginChunks::makeBank (source, edited, -1).getData())[PluginChunks::currentPresetOffset]),
                Bytes (1, 255));
 }

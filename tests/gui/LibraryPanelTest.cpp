@@ -164,12 +164,14 @@ TEST (LibraryPanel, ALibraryFileJoinsTheLibraryAsTheAnswersSay)
 TEST (LibraryPanel, SelectingARowMakesItTheCurrentProgram)
 {
     LibraryRig rig;
-    rig.engine().setCurrentPluginProgram (4);
+    rig.processor->setCurrentProgram (4);
+    const auto preset = rig.engine().getPluginBank().programRecord (4);
     rig.events();
 
     rig.panel->getList().selectByKey (1);
     EXPECT_EQ (rig.engine().getEditBuffer(), lead);
-    EXPECT_EQ (rig.engine().getPluginBank().programRecord (4), lead) << "the current preset takes it too";
+    EXPECT_EQ (rig.engine().getPluginBank().programRecord (4), preset) << "browsing stores into no preset";
+    EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), CurrentSound::noPreset);
     const auto events = rig.events();
     EXPECT_NE (std::find (events.begin(), events.end(), StateEvent::editBufferChanged), events.end());
 
@@ -183,7 +185,7 @@ TEST (LibraryPanel, SelectingARowMakesItTheCurrentProgram)
 TEST (LibraryPanel, AddCurrentNamesTheProgramOrSaysItIsThere)
 {
     LibraryRig rig;
-    rig.engine().replaceEditBuffer (namedRecord ("Strings", 2), InstrumentSync::Origin::sentByCaller);
+    rig.engine().getCurrentSound().replace (namedRecord ("Strings", 2), InstrumentSync::Origin::sentByCaller, StoredSource {});
 
     rig.click (LibClass::addCurrentId);
     auto* prompt = rig.panel->getPrompt();

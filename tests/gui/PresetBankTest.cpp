@@ -66,10 +66,11 @@ TEST (PresetBank, SetCurrentStoresTheSoundUnderTheNameTypedAndMakesThePresetCurr
     for (const auto& c : cases)
     {
         BankRig rig;
-        rig.engine().setCurrentPluginProgram (6);
+        // preset 7, edited into another sound
+        rig.processor->setCurrentProgram (6);
         auto sound = namedRecord (c.editName);
         sound[17] = 77;
-        rig.engine().storeProgram (false, 0, 0, sound, InstrumentSync::Origin::sentByCaller);
+        rig.engine().getCurrentSound().replace (sound, InstrumentSync::Origin::sentByCaller, StoredSource::unchanged());
 
         rig.click (Plugin_Bank::setCurrentId);
         auto* box = rig.bank->getSetCurrentBox();
@@ -83,7 +84,7 @@ TEST (PresetBank, SetCurrentStoresTheSoundUnderTheNameTypedAndMakesThePresetCurr
         box->libButClicked (&box->getOkButton(), TextSetCurCont::okId);
         EXPECT_EQ (rig.presetName (11), c.offered) << c.editName;
         EXPECT_EQ (rig.engine().getPluginBank().programRecord (11)[17], 77) << c.editName;
-        EXPECT_EQ (rig.engine().getCurrentPluginProgram(), 11) << c.editName;
+        EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), 11) << c.editName;
         EXPECT_FALSE (box->isVisible());
     }
 }
@@ -114,15 +115,15 @@ TEST (PresetBank, RenameLoadSaveAndKeys)
     EXPECT_EQ (rig.presetName (2), "Three");
     EXPECT_EQ (rig.presetName (3), "Preset 4");
 
-    // a preset saved while none is current: the sound goes into preset 1, which becomes current
-    rig.engine().setCurrentPluginProgram (-1);
+    // a preset saved while none is current: the file holds the sound, and no preset changes
     const auto sound = namedRecord ("Being Edited");
     rig.engine().storeProgram (false, 0, 0, sound, InstrumentSync::Origin::sentByCaller);
-    rig.answer = rig.folder.file ("Saved.fxp");
-    rig.bank->saveMenuChosen (1);
-    EXPECT_EQ (rig.engine().getCurrentPluginProgram(), 0);
-    EXPECT_EQ (rig.engine().getPluginBank().programRecord (0), sound);
-    EXPECT_TRUE (rig.folder.file ("Saved.fxp").existsAsFile());
+    const auto presetOne = rig.engine().getPluginBank().programRecord (0);
+    rig.choose (Plugin_Bank::saveId, "Save Being Edited Preset as", rig.folder.file ("Saved.fxp"));
+    EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), CurrentSound::noPreset);
+    EXPECT_EQ (rig.engine().getPluginBank().programRecord (0), presetOne);
+    const auto saved = rig.folder.read ("Saved.fxp");
+    EXPECT_EQ (PluginChunks::programOf (saved.data(), saved.size()), sound);
     EXPECT_TRUE (rig.bank->getStatus().startsWith ("Saved"));
 
     // Down from row 15 makes row 16 current; the list stays where it is
@@ -130,7 +131,7 @@ TEST (PresetBank, RenameLoadSaveAndKeys)
     const auto first = list.getFirstVisibleRow();
     rig.bank->moveSelection (1);
     EXPECT_EQ (list.getSelectedRow(), 15);
-    EXPECT_EQ (rig.engine().getCurrentPluginProgram(), 15);
+    EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), 15);
     EXPECT_EQ (list.getFirstVisibleRow(), first);
     rig.bank->moveSelection (30);
     EXPECT_EQ (list.getSelectedRow(), 15) << "past the end does nothing";
@@ -140,7 +141,7 @@ TEST (PresetBank, EachLoadAndSaveItemReadsAndWritesTheKindItNames)
 {
     BankRig rig;
     auto& presets = rig.engine().getPluginBank();
-    rig.engine().setCurrentPluginProgram (4);
+    rig.processor->setCurrentProgram (4);
     const auto fifth = rig.engine().getEditBuffer(); // what saving the current preset stores
 
     // SAVE: the current preset as a preset file, the whole bank as a bank file
@@ -171,7 +172,7 @@ TEST (PresetBank, EachLoadAndSaveItemReadsAndWritesTheKindItNames)
     for (int k = 0; k < 40; ++k)
         ASSERT_EQ (rig.presetName (k), names[k]);
 
-    rig.engine().setCurrentPluginProgram (8);
+    rig.processor->setCurrentProgram (8);
     rig.choose (Plugin_Bank::loadId, "Load Single Preset File", rig.folder.file ("All.fxb"));
     EXPECT_EQ (rig.request.title, "Load FX Preset");
     EXPECT_TRUE (rig.bank->getStatus().startsWith ("NOT LOADED")) << rig.bank->getStatus();

@@ -424,7 +424,7 @@ TEST (SoundHistory, TheMarksFollowAnEditItsUndoAndADoubleClick)
     EXPECT_TRUE (knob.isEdited());
 
     // a double click puts the stored value back, as a step of its own
-    const auto stored = rig.engine().getStoredProgram()[cutoff];
+    const auto stored = rig.engine().getCurrentSound().stored()[cutoff];
     knob.mouseDoubleClick (at (knob, 30, 30));
     EXPECT_EQ (knob.getValue(), stored);
     EXPECT_FALSE (knob.isEdited());

@@ -61,7 +61,7 @@ TEST (HostPrograms, FortyProgramsFromThePresetBank)
     EXPECT_EQ (p.getNumPrograms(), 40);
     EXPECT_EQ (p.getProgramName (0), "Poly Brass");
     EXPECT_EQ (p.getCurrentProgram(), 0) << "none current reads as the first";
-    EXPECT_EQ (rig.engine().getCurrentPluginProgram(), -1) << "asking makes no preset current";
+    EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), -1) << "asking makes no preset current";
 
     rig.engine().getPluginBank().storeProgram (7, named ("Seven", 7));
     rig.events();
@@ -103,7 +103,7 @@ TEST (StateChunks, TheBankChunkHoldsThePresetsAndTheSoundAsItIs)
     EXPECT_EQ (Bytes (bytes.begin() + 5144, bytes.begin() + 5272), recordBytes (rig.engine().getEditBuffer()));
     EXPECT_EQ (bytes.back(), 255);
     EXPECT_EQ (bank.programRecord (0), polyBrass);
-    EXPECT_EQ (rig.engine().getCurrentPluginProgram(), -1);
+    EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), -1);
 
     // A preset current and edited: its number, and the edits beside the stored preset.
     bank.storeProgram (12, named ("Twelve", 12));
@@ -141,14 +141,14 @@ TEST (StateChunks, EveryParameterComesBackWithAPresetCurrentAndWithNone)
 
         for (int h = 0; h < 59; ++h)
             EXPECT_EQ (p.getParameter (h), saved[(size_t) h]) << p.getParameterName (h);
-        EXPECT_EQ (rig.engine().getCurrentPluginProgram(), preset);
+        EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), preset);
 
         // And into a new instance, as a host reopens a project.
         ProcessorRig other;
         restore (*other.processor, chunk);
         for (int h = 0; h < 59; ++h)
             EXPECT_EQ (other.processor->getParameter (h), saved[(size_t) h]) << p.getParameterName (h);
-        EXPECT_EQ (other.engine().getCurrentPluginProgram(), preset);
+        EXPECT_EQ (other.engine().getCurrentSound().presetIndex(), preset);
     }
 }
 
@@ -185,7 +185,7 @@ TEST (StateChunks, TheHostSelectingTheRestoredPresetKeepsTheRecalledSound)
             p.setCurrentProgram (c.select);
 
         EXPECT_EQ (rig.engine().getEditBuffer(), c.expected);
-        EXPECT_EQ (rig.engine().getCurrentPluginProgram(), c.current);
+        EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), c.current);
 
         // Later, the user's own pick of that preset loads it as stored.
         settle (rig);
@@ -215,7 +215,7 @@ TEST (StateChunks, AChunkOfAnEarlierVersionRecallsItsStoredPreset)
     ProcessorRig rig;
     rig.processor->setStateInformation (bytes.data(), (int) bytes.size());
     EXPECT_EQ (rig.engine().getEditBuffer(), stored);
-    EXPECT_EQ (rig.engine().getCurrentPluginProgram(), 12);
+    EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), 12);
     EXPECT_EQ (rig.processor->getProgramName (12), "Twelve");
 }
 
@@ -236,7 +236,7 @@ TEST (StateChunks, APresetBankFileReplacesThePresetsOnly)
     EXPECT_TRUE (rig.processor->loadPresetBank (file.getData(), file.getSize()).wasOk());
     EXPECT_EQ (rig.processor->getProgramName (11), "From File");
     EXPECT_EQ (rig.engine().getEditBuffer()[13], 44) << "the sound being edited stays";
-    EXPECT_EQ (rig.engine().getCurrentPluginProgram(), 2);
+    EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), 2);
     EXPECT_EQ (rig.engine().getInstrumentSync().replacementCount(), replaced);
     EXPECT_EQ (rig.events(), (std::vector<int32_t> { StateEvent::hostProgramChanged }));
 
@@ -268,8 +268,7 @@ TEST (StateChunks, ShortChunksRestoreWholeRecordsOnly)
     for (int size = 0; size <= (int) chunk.getSize(); ++size)
     {
         rig.engine().getPluginBank().setGroupData (factory.data(), factory.size());
-        rig.engine().getPluginBank().setSingle (initial);
-        rig.engine().setCurrentPluginProgram (-1);
+        rig.engine().getCurrentSound().replace (initial, InstrumentSync::Origin::sentByCaller, StoredSource {});
         rig.processor->setStateInformation (chunk.getData(), size);
 
         const auto whole = size < 24 ? 0 : juce::jmin (40, (size - 24) / 128);
@@ -281,14 +280,13 @@ TEST (StateChunks, ShortChunksRestoreWholeRecordsOnly)
             ASSERT_EQ (restored, i < whole) << "size " << size << " record " << i;
         }
         ASSERT_EQ (rig.engine().getEditBuffer()[13] == 99, size >= 5272) << "size " << size;
-        ASSERT_EQ (rig.engine().getCurrentPluginProgram(), size >= 5273 ? 6 : -1) << "size " << size;
+        ASSERT_EQ (rig.engine().getCurrentSound().presetIndex(), size >= 5273 ? 6 : -1) << "size " << size;
     }
 
     // And the program chunk, every length: only the whole one changes the sound.
     juce::MemoryBlock program;
     source.processor->getCurrentProgramStateInformation (program);
-    rig.engine().getPluginBank().setSingle (initial);
-    rig.engine().setCurrentPluginProgram (-1);
+    rig.engine().getCurrentSound().replace (initial, InstrumentSync::Origin::sentByCaller, StoredSource {});
     for (int size = 0; size <= (int) program.getSize(); ++size)
     {
         rig.processor->setCurrentProgramStateInformation (program.getData(), size);
@@ -332,7 +330,7 @@ TEST (StateChunks, TheProgramChunk)
     none.processor->setCurrentProgramStateInformation (bytes.data(), (int) bytes.size());
     EXPECT_EQ (none.engine().getEditBuffer()[13], 42);
     EXPECT_EQ (none.engine().getPluginBank().programRecord (0), polyBrass);
-    EXPECT_EQ (none.engine().getCurrentPluginProgram(), -1);
+    EXPECT_EQ (none.engine().getCurrentSound().presetIndex(), -1);
 }
 
 TEST (StateChunks, PresetFilesAreTheChunksAndShortOnesAreRefused)
