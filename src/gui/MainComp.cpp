@@ -102,7 +102,7 @@ MainComp::MainComp (MorvexAudioProcessor& p, int width, int height)
     if (engine.firstEditorOpened())
         toggleAbout (aboutAutoCloseMs);
 
-    apply ({ EventAction::programChanged });
+    apply ({ StateEvent::Decoded::programChanged });
 
     built = true;
     layout();
@@ -289,56 +289,6 @@ void MainComp::paint (juce::Graphics& g)
 //==============================================================================
 // Engine events
 
-MainComp::EventAction MainComp::decode (int32_t code) noexcept
-{
-    const auto u = (uint32_t) code;
-    const auto hi = u >> 20;
-    using A = EventAction;
-
-    if (hi < 0xFF)
-    {
-        // Channel codes add the channel as 1..16 to the status nibble, so channel 16 carries into
-        // the next kind (its pitch bend would read 0xF0); the kind is taken from channel 1's code.
-        const auto kind = (hi - 1) & ~0xFu;
-        if (kind == 0xE0)
-            return { A::pitchWheel, (int) ((u >> 7) & 0x7F) };
-        if (kind == 0xB0 && ((u >> 7) & 0x7F) == 1)
-            return { A::modWheel, (int) (u & 0x7F) };
-        return {};
-    }
-
-    if (hi == 0x100)
-    {
-        const auto parameter = (int) ((u >> 10) & 0x7FF);
-        if (parameter >= ParTable::programSelector)
-            return {};
-        return { A::parameter, parameter, (int) (u & 0xFF) };
-    }
-
-    if (hi < 0x400)
-        return {};
-
-    switch (u >> 20)
-    {
-        case 0x400: return { A::programChanged };
-        case 0x410: return { A::online };
-        case 0x420: return { A::offline };
-        case 0x430: return { A::transferEnded };
-        case 0x440: return { A::transferProgress, (int) ((u >> 8) & 0xFF), (int) (u & 0xFF) };
-        case 0x460: return { A::groupsChanged };
-        case 0x470: return { A::hostThruDropped };
-        case 0x480: return { A::channelChanged };
-        case 0x490: return { A::writeChecked };
-        case 0x4A0: return { A::programReceived };
-        case 0x4B0: return { A::notSent };
-        case 0x500: return { A::presetChanged };
-        case 0x521: return { A::velocityShown };
-        case 0x522: return { A::octaveShown };
-        case 0x523: return { A::openFinder };
-        default:    return {};
-    }
-}
-
 void MainComp::engineStateChanged()
 {
     triggerAsyncUpdate();
@@ -355,16 +305,16 @@ void MainComp::handleAsyncUpdate()
 void MainComp::handleEvents (const std::vector<int32_t>& codes)
 {
     for (const auto code : codes)
-        apply (decode (code));
+        apply (StateEvent::decode (code));
 }
 
-void MainComp::apply (const EventAction& action)
+void MainComp::apply (const StateEvent::Decoded& action)
 {
     switch (action.kind)
     {
-        case EventAction::online:
-        case EventAction::offline:
-            statusText = action.kind == EventAction::online ? onlineText : offlineText;
+        case StateEvent::Decoded::online:
+        case StateEvent::Decoded::offline:
+            statusText = action.kind == StateEvent::Decoded::online ? onlineText : offlineText;
             refreshStatusLine();
             if (midiSetup != nullptr)
             {
@@ -374,40 +324,40 @@ void MainComp::apply (const EventAction& action)
             }
             break;
 
-        case EventAction::hostThruDropped:
+        case StateEvent::Decoded::hostThruDropped:
         {
             showNotice (hostThruDroppedText);
             engine.hostThruNoticeShown();
             break;
         }
 
-        case EventAction::transferEnded:
+        case StateEvent::Decoded::transferEnded:
             transferEnded();
             break;
 
-        case EventAction::programReceived:
+        case StateEvent::Decoded::programReceived:
             showNotice ("Program received: " + Bank_Program::nameFrom (engine.getEditBuffer()).trim());
             break;
 
-        case EventAction::notSent:
+        case StateEvent::Decoded::notSent:
             showNotice (notSentText);
             engine.notSentNoticeShown();
             break;
 
-        case EventAction::transferProgress:
+        case StateEvent::Decoded::transferProgress:
             if (progress != nullptr && ! progress->isReport())
                 progress->showProgress (action.a, action.b);
             break;
 
-        case EventAction::openFinder:
+        case StateEvent::Decoded::openFinder:
             openProgramFinder();
             break;
 
-        case EventAction::writeChecked:
+        case StateEvent::Decoded::writeChecked:
             writeChecked();
             break;
 
-        case EventAction::programChanged:
+        case StateEvent::Decoded::programChanged:
             editorPanel->getSurface().refreshAll();
             // a program chosen anywhere ends an entry on the keys; they go on from it
             programmerKeys.cancel();
@@ -420,14 +370,14 @@ void MainComp::apply (const EventAction& action)
             showEdits();
             break;
 
-        case EventAction::parameter:
+        case StateEvent::Decoded::parameter:
             editorPanel->getSurface().showParameter (action.a, action.b);
             if (auto* preview = groupManagerPreview())
                 preview->showParameter (action.a, action.b);
             showEdits();
             break;
 
-        case EventAction::groupsChanged:
+        case StateEvent::Decoded::groupsChanged:
             // the stored program the edits are measured against may be the one that changed
             showEdits();
             if (groupManagerOpen)
@@ -437,34 +387,34 @@ void MainComp::apply (const EventAction& action)
                 progress->showReport (engine.getTransferStatus());
             break;
 
-        case EventAction::pitchWheel:
+        case StateEvent::Decoded::pitchWheel:
             keyboard->getPitchWheel().setValueFromInstrument (action.a);
             break;
 
-        case EventAction::modWheel:
+        case StateEvent::Decoded::modWheel:
             keyboard->getModWheel().setValueFromInstrument (action.a);
             break;
 
-        case EventAction::velocityShown:
+        case StateEvent::Decoded::velocityShown:
             keyboard->getVelocityIndicator().repaint();
             break;
 
-        case EventAction::octaveShown:
+        case StateEvent::Decoded::octaveShown:
             keyboard->showBaseNote();
             break;
 
-        case EventAction::channelChanged:
+        case StateEvent::Decoded::channelChanged:
             // the channel menu, or the instrument's globals when it answers on another channel
             appBar->showChannel (engine.getMidiChannel());
             break;
 
-        case EventAction::presetChanged:
+        case StateEvent::Decoded::presetChanged:
             if (libraryWindow != nullptr)
                 if (auto* bank = libraryWindow->getContent().getPresetBank(); bank != nullptr && ! libraryWindow->getContent().isLibraryShowing())
                     bank->selectCurrentPreset();
             break;
 
-        case EventAction::none:
+        case StateEvent::Decoded::none:
             break;
     }
 }

@@ -23,6 +23,7 @@
 #include "keyboard/KeyPlayListener.h"
 #include "groups/ProgrammerKeys.h"
 #include "librarian/FileMan.h"
+#include "midi/StateEvent.h"
 #include "midi/stateListener.h"
 #include "model/ProgramSysex.h"
 #include "plugin/SafeFile.h"
@@ -188,21 +189,6 @@ public:
     const juce::String& getStatusText() const noexcept { return statusText; }
 
     // --- engine events
-    /** What an event code asks of the editor. */
-    struct EventAction
-    {
-        enum Kind
-        {
-            none, pitchWheel, modWheel, parameter, programChanged, online, offline, transferEnded,
-            transferProgress, groupsChanged, presetChanged, velocityShown, octaveShown, openFinder, hostThruDropped,
-            writeChecked, channelChanged, programReceived, notSent
-        };
-        Kind kind = none;
-        int a = 0, b = 0;
-
-        bool operator== (const EventAction& o) const noexcept { return kind == o.kind && a == o.a && b == o.b; }
-    };
-    static EventAction decode (int32_t code) noexcept;
     /** Handles the codes in order, as the asynchronous update does with what the engine queued. */
     void handleEvents (const std::vector<int32_t>& codes);
 
@@ -234,7 +220,7 @@ private:
     /** Places every area for the window's size and the zoom. */
     void arrange();
     void placeKeyboard (juce::Rectangle<int> area);
-    void apply (const EventAction& action);
+    void apply (const StateEvent::Decoded& action);
     void closeAbout();
     void closeMidiSetup();
     void closeGroupManager();

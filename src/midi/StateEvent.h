@@ -29,4 +29,22 @@ constexpr int32_t controller (int channel, int number, int value) { return ((cha
 constexpr int32_t pitchWheel (int channel, int msb, int lsb)     { return ((channel + 224) << 20) | (msb << 7) | lsb; }
 constexpr int32_t transfer (int group, int program)              { return transferProgress | (group << 8) | program; }
 constexpr int32_t parameterChanged (int parameter, int value)    { return parameterChangedBase + parameter * 1024 + value; }
+
+/** What a code asks of whoever shows the engine's state. */
+struct Decoded
+{
+    enum Kind
+    {
+        none, pitchWheel, modWheel, parameter, programChanged, online, offline, transferEnded,
+        transferProgress, groupsChanged, presetChanged, velocityShown, octaveShown, openFinder, hostThruDropped,
+        writeChecked, channelChanged, programReceived, notSent
+    };
+    Kind kind = none;
+    int a = 0, b = 0; // pitch wheel / mod wheel: the value; parameter: number, value; transfer: group, program
+
+    bool operator== (const Decoded& o) const noexcept { return kind == o.kind && a == o.a && b == o.b; }
+};
+
+/** The code read back; a code of no kind shown (a note, another controller) decodes as none. */
+Decoded decode (int32_t code) noexcept;
 }
