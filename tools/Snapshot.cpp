@@ -127,8 +127,8 @@ int main (int argc, char** argv)
         if (width > 0 && height > 0)
             editor->setSize (width, height);
 
-        if (main->isAboutOpen() != (overlay == "about"))
-            main->toggleAbout (0);
+        if (main->getOverlays().isOpen (OverlayHost::about) != (overlay == "about"))
+            main->getOverlays().toggle (OverlayHost::about);
         if (envelopes)
             main->getEditBar().toggleEnvelopes();
         // the panel lays itself out a moment after a resize: now, for the picture
@@ -166,9 +166,9 @@ int main (int argc, char** argv)
         }
         if (overlay == "midi" || overlay == "globals")
         {
-            main->toggleMidiSetup();
+            main->getOverlays().toggle (OverlayHost::midiSetup);
             if (overlay == "globals")
-                main->getMidiSetup()->toggleGlobals();
+                main->getOverlays().getMidiSetup()->toggleGlobals();
             // the window asks the instrument again: its answer puts the status on line
             const auto end = juce::Time::getMillisecondCounter() + 500;
             while (juce::Time::getMillisecondCounter() < end)
@@ -196,7 +196,7 @@ int main (int argc, char** argv)
                 instrument->setUnanswered (2, 30, true);
                 processor.getEngine().getGroupTransfer().setAnswerTimeout (120.0);
             }
-            main->startTransfer (MidiCntrState::receiveOneGroup, 2);
+            main->getTransfers().startTransfer (MidiCntrState::receiveOneGroup, 2);
             const auto end = juce::Time::getMillisecondCounter() + 5000;
             while (juce::Time::getMillisecondCounter() < end
                    && (overlay == "progress" ? processor.getEngine().getTransferStatus().settled < 17 : processor.getEngine().isBusy()))
@@ -211,7 +211,7 @@ int main (int argc, char** argv)
             processor.getEngine().selectInputPort (1);
             instrument->setWirePace (1.0);
             instrument->ignoreProgramDumps (1);
-            main->startTransfer (MidiCntrState::transmitOneGroup, 2);
+            main->getTransfers().startTransfer (MidiCntrState::transmitOneGroup, 2);
             // the dump after the lost one breaks off on the cable
             const auto end = juce::Time::getMillisecondCounter() + 20000;
             bool cut = false;
@@ -230,8 +230,8 @@ int main (int argc, char** argv)
 
         if (overlay == "write")
         {
-            main->toggleWritePanel();
-            auto& panel = *main->getWritePanel();
+            main->getOverlays().toggle (OverlayHost::writePanel);
+            auto& panel = *main->getOverlays().getWritePanel();
             panel.stsButtonClicked (&panel.getGroupButton (1), 0);
             panel.getGrid().selectRow (3);
             pumpFor (100);
@@ -239,7 +239,7 @@ int main (int argc, char** argv)
 
         if (overlay.startsWith ("banks"))
         {
-            main->toggleGroupManager();
+            main->getOverlays().toggle (OverlayHost::groupManager);
             if (overlay == "banks-category")
             {
                 // the most common category among the user programs, so the list is full
@@ -258,8 +258,8 @@ int main (int argc, char** argv)
         // as the editor opens it: over everything, on top
         if (overlay == "finder")
         {
-            main->openProgramFinder();
-            auto* finder = main->getProgramFinder();
+            main->getOverlays().open (OverlayHost::finder);
+            auto* finder = main->getOverlays().getFinder();
             for (auto c : find)
                 finder->keyPressed (juce::KeyPress ((int) c, juce::ModifierKeys::altModifier, c));
             for (int i = 0; i < 3; ++i)
@@ -271,8 +271,8 @@ int main (int argc, char** argv)
         juce::Component* shown = editor.get();
         if (overlay == "presets" || overlay == "library" || overlay == "prompt")
         {
-            main->showLibraryWindow();
-            auto& content = main->getLibraryWindow()->getContent();
+            main->getOverlays().open (OverlayHost::library);
+            auto& content = main->getOverlays().getLibraryWindow()->getContent();
             if (overlay == "presets")
                 content.getPresetBank()->getSetCurrentBox()->setVisible (false);
             else

@@ -50,6 +50,11 @@ juce::PopupMenu GroupMenus::makeFileMenu()
     return menu;
 }
 
+int GroupMenus::fileId (bool save, int group)
+{
+    return (save ? saveBase : loadBase) + group;
+}
+
 std::optional<GroupMenus::FileChoice> GroupMenus::fileFor (int id)
 {
     if (id >= loadBase && id < loadBase + numGroups)
@@ -78,6 +83,21 @@ juce::PopupMenu GroupMenus::makeTransferMenu (int currentGroup)
     menu.addItem (transmitUserId, "Transmit User Groups");
     menu.addItem (transmitFactoryId, "Transmit Factory Groups");
     return menu;
+}
+
+int GroupMenus::transferId (int kind, int group)
+{
+    switch (kind)
+    {
+        case MidiCntrState::receiveAllGroups:      return receiveAllId;
+        case MidiCntrState::receiveUserGroups:     return receiveUserId;
+        case MidiCntrState::receiveFactoryGroups:  return receiveFactoryId;
+        case MidiCntrState::transmitUserGroups:    return transmitUserId;
+        case MidiCntrState::transmitFactoryGroups: return transmitFactoryId;
+        case MidiCntrState::receiveOneGroup:       return receiveOneBase + group;
+        case MidiCntrState::transmitOneGroup:      return transmitOneBase + group;
+        default:                                   return 0;
+    }
 }
 
 std::optional<GroupMenus::TransferChoice> GroupMenus::transferFor (int id)
@@ -129,8 +149,8 @@ juce::PopupMenu GroupMenus::makeContextMenu (const juce::String& programName, co
 juce::PopupMenu GroupMenus::makeCategoryMenu()
 {
     juce::PopupMenu menu;
-    for (int k = 1; k <= numCategoryItems; ++k)
-        menu.addItem (k, ValueFormat::categoryName (k - 1));
+    for (int category = 0; category < numCategoryItems; ++category)
+        menu.addItem (categoryId (category), ValueFormat::categoryName (category));
     return menu;
 }
 

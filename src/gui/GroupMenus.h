@@ -24,6 +24,8 @@ public:
         int group = 0;
     };
     static std::optional<FileChoice> fileFor (int id);
+    /** The file menu's item that loads or saves the group. */
+    static int fileId (bool save, int group);
 
     /** Group receives and transmits; the single transmit sends the current group. */
     static juce::PopupMenu makeTransferMenu (int currentGroup);
@@ -35,6 +37,8 @@ public:
         int group = 0;
     };
     static std::optional<TransferChoice> transferFor (int id);
+    /** The transfer menu's item for the kind (and the group, for the one-group kinds); 0 for none. */
+    static int transferId (int kind, int group);
 
     /** A factory block into the current group (ids 100..104); a user group may also be
         initialised (99). */
@@ -53,4 +57,5 @@ public:
     static constexpr int numCategoryItems = 26;
     /** The category an id of the category menu stands for. */
     static std::optional<int> categoryFor (int id);
+    static constexpr int categoryId (int category) noexcept { return category + 1; }
 };

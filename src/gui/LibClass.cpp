@@ -262,7 +262,7 @@ void LibClass::loadMenuChosen (int item)
 {
     if (item == fromLibraryFile)
     {
-        fileMan.chooseFile (FileMan::Mode::open, 4, {}, [this] (bool chosen)
+        fileMan.chooseFile (FileMan::Mode::open, FileMan::library, {}, [this] (bool chosen)
         {
             if (! chosen)
                 return;
@@ -300,7 +300,7 @@ void LibClass::merged (LibraryModel::Merge result)
 
 void LibClass::saveLibrary (std::function<void()> then)
 {
-    fileMan.chooseFile (FileMan::Mode::save, 104, "Untitled", [this, then = std::move (then)] (bool chosen)
+    fileMan.chooseFile (FileMan::Mode::save, FileMan::library, "Untitled", [this, then = std::move (then)] (bool chosen)
     {
         if (chosen)
             if (const auto bytes = model.fileBytes(); bytes.getSize() > 0)

@@ -278,7 +278,7 @@ void Plugin_Bank::loadMenuChosen (int id)
     if (id == loadPresetFile || id == loadBankFile)
     {
         const auto bank = id == loadBankFile;
-        fileMan.chooseFile (FileMan::Mode::open, bank ? 10 : 11, {}, [this, bank] (bool chosen)
+        fileMan.chooseFile (FileMan::Mode::open, bank ? FileMan::presetBank : FileMan::preset, {}, [this, bank] (bool chosen)
         {
             juce::MemoryBlock bytes;
             const juce::File file (fileMan.chosenPath);
@@ -321,7 +321,7 @@ void Plugin_Bank::saveMenuChosen (int id)
 {
     if (id == savePreset)
     {
-        fileMan.chooseFile (FileMan::Mode::save, 111, savedName(), [this] (bool chosen)
+        fileMan.chooseFile (FileMan::Mode::save, FileMan::preset, savedName(), [this] (bool chosen)
         {
             if (! chosen)
                 return;
@@ -332,7 +332,7 @@ void Plugin_Bank::saveMenuChosen (int id)
     }
     else if (id == saveBank)
     {
-        fileMan.chooseFile (FileMan::Mode::save, 110, "Prophet 5 Preset Bank", [this] (bool chosen)
+        fileMan.chooseFile (FileMan::Mode::save, FileMan::presetBank, "Prophet 5 Preset Bank", [this] (bool chosen)
         {
             if (chosen)
                 writeUserFile (processor.presetBankFile());

@@ -40,8 +40,8 @@ void StandaloneWindow::menuChosen (int id)
 void StandaloneWindow::openMidiSetup()
 {
     if (auto* editor = dynamic_cast<MorvexAudioProcessorEditor*> (getAudioProcessor()->getActiveEditor()))
-        if (auto* main = editor->getMainComp(); main != nullptr && main->getMidiSetup() == nullptr)
-            main->toggleMidiSetup();
+        if (auto* main = editor->getMainComp())
+            main->getOverlays().open (OverlayHost::midiSetup);
 }
 
 void StandaloneWindow::showAudioSettings()

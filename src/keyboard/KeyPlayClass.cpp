@@ -32,24 +32,37 @@ void KeyPlayClass::setScale (float newScale)
                    .getSmallestIntegerContainer());
 }
 
+namespace
+{
+// The framework's codes of the keys the editor hears, and the editor's own.
+const std::pair<int, int> keyTable[] = {
+    { juce::KeyPress::spaceKey, 32 }, { juce::KeyPress::escapeKey, 27 }, { juce::KeyPress::returnKey, 13 },
+    { juce::KeyPress::tabKey, 9 }, { juce::KeyPress::deleteKey, 127 }, { juce::KeyPress::backspaceKey, 8 },
+    { juce::KeyPress::insertKey, 5 }, { juce::KeyPress::upKey, 30 }, { juce::KeyPress::downKey, 31 },
+    { juce::KeyPress::leftKey, 28 }, { juce::KeyPress::rightKey, 29 }, { juce::KeyPress::pageUpKey, 11 },
+    { juce::KeyPress::pageDownKey, 12 }, { juce::KeyPress::homeKey, 1 }, { juce::KeyPress::endKey, 4 },
+    { juce::KeyPress::F1Key, 200 }, { juce::KeyPress::F2Key, 201 }, { juce::KeyPress::F3Key, 202 },
+    { juce::KeyPress::F4Key, 203 }, { juce::KeyPress::F5Key, 204 }, { juce::KeyPress::F6Key, 205 },
+    { juce::KeyPress::F7Key, 206 }, { juce::KeyPress::F8Key, 207 }, { juce::KeyPress::F9Key, 208 },
+    { juce::KeyPress::F10Key, 209 }, { juce::KeyPress::F11Key, 210 }, { juce::KeyPress::F12Key, 211 } };
+}
+
 int KeyPlayClass::translateKey (const juce::KeyPress& key) noexcept
 {
     const auto code = key.getKeyCode();
-    const std::pair<int, int> table[] = {
-        { juce::KeyPress::spaceKey, 32 }, { juce::KeyPress::escapeKey, 27 }, { juce::KeyPress::returnKey, 13 },
-        { juce::KeyPress::tabKey, 9 }, { juce::KeyPress::deleteKey, 127 }, { juce::KeyPress::backspaceKey, 8 },
-        { juce::KeyPress::insertKey, 5 }, { juce::KeyPress::upKey, 30 }, { juce::KeyPress::downKey, 31 },
-        { juce::KeyPress::leftKey, 28 }, { juce::KeyPress::rightKey, 29 }, { juce::KeyPress::pageUpKey, 11 },
-        { juce::KeyPress::pageDownKey, 12 }, { juce::KeyPress::homeKey, 1 }, { juce::KeyPress::endKey, 4 },
-        { juce::KeyPress::F1Key, 200 }, { juce::KeyPress::F2Key, 201 }, { juce::KeyPress::F3Key, 202 },
-        { juce::KeyPress::F4Key, 203 }, { juce::KeyPress::F5Key, 204 }, { juce::KeyPress::F6Key, 205 },
-        { juce::KeyPress::F7Key, 206 }, { juce::KeyPress::F8Key, 207 }, { juce::KeyPress::F9Key, 208 },
-        { juce::KeyPress::F10Key, 209 }, { juce::KeyPress::F11Key, 210 }, { juce::KeyPress::F12Key, 211 } };
-
-    for (const auto& [juceCode, ours] : table)
+    for (const auto& [juceCode, ours] : keyTable)
         if (code == juceCode)
             return ours;
     return -1;
+}
+
+int KeyPlayClass::frameworkKeyCode (int code) noexcept
+{
+    for (const auto& [juceCode, ours] : keyTable)
+        if (code == ours)
+            return juceCode;
+    // a letter or a digit: the character itself
+    return (int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
 }
 
 bool KeyPlayClass::deliver (int code, const juce::ModifierKeys& mods)

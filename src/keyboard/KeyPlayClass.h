@@ -33,6 +33,8 @@ public:
 
     /** The code a special key stands for (Escape 27, arrows 28..31, F1..F12 200..211, …), or -1. */
     static int translateKey (const juce::KeyPress& key) noexcept;
+    /** The framework's key code for one of ours (a letter's is the upper-case letter). */
+    static int frameworkKeyCode (int code) noexcept;
 
     /** Whether a note letter (by its place in the engine's noteLetters) is held down; the
         keyboard's own state unless a test sets another. */

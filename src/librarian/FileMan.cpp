@@ -5,9 +5,9 @@
 
 namespace
 {
-const std::vector<FileMan::Kind>& kinds()
+const std::vector<FileMan::Dialog>& kinds()
 {
-    static const std::vector<FileMan::Kind> table {
+    static const std::vector<FileMan::Dialog> table {
         { 1, "Load Single Prophet~5/10 Program", { "*.p5_p", "*.syx" } },
         { 2, "Load Prophet~5/10 Main Settings", { "*.p5_m" } },
         { 3, "Load Prophet~5/10 Program Group", { "*.p5_b", "*.syx" } },
@@ -30,10 +30,10 @@ const std::vector<FileMan::Kind>& kinds()
 }
 }
 
-const FileMan::Kind* FileMan::findKind (int kind)
+const FileMan::Dialog* FileMan::findKind (int number)
 {
     for (const auto& k : kinds())
-        if (k.number == kind)
+        if (k.number == number)
             return &k;
     return nullptr;
 }
@@ -77,10 +77,10 @@ FileMan::~FileMan()
     *alive = false;
 }
 
-void FileMan::chooseFile (Mode mode, int kind, const juce::String& defaultFileName, std::function<void (bool)> done)
+void FileMan::chooseFile (Mode mode, Kind kind, const juce::String& defaultFileName, std::function<void (bool)> done)
 {
     patterns.clear();
-    const auto* k = findKind (kind);
+    const auto* k = findKind (dialogNumber (mode, kind));
     if (k == nullptr || chooser == nullptr)
     {
         done (false);
@@ -114,7 +114,7 @@ void FileMan::chooseFile (Mode mode, int kind, const juce::String& defaultFileNa
     });
 }
 
-void FileMan::openAndRead (int kind, std::function<bool (const juce::File&)> read, std::function<void (bool)> done)
+void FileMan::openAndRead (Kind kind, std::function<bool (const juce::File&)> read, std::function<void (bool)> done)
 {
     chooseFile (Mode::open, kind, {}, [this, read = std::move (read), done = std::move (done)] (bool chosen)
     {
@@ -130,7 +130,7 @@ void FileMan::openAndRead (int kind, std::function<bool (const juce::File&)> rea
 void FileMan::loadProgramFile (std::function<void (bool)> done)
 {
     sysexMessage.clear();
-    openAndRead (1, [this] (const juce::File& file)
+    openAndRead (program, [this] (const juce::File& file)
     {
         const auto single = ProgramFile::readSingle (fileData.getData(), fileData.getSize(), formOf (file));
         if (! single)
@@ -146,7 +146,7 @@ void FileMan::loadProgramFile (std::function<void (bool)> done)
 void FileMan::loadGroupFile (std::function<void (bool)> done)
 {
     groupRecords.clear();
-    openAndRead (3, [this] (const juce::File& file)
+    openAndRead (programGroup, [this] (const juce::File& file)
     {
         groupRecords = ProgramFile::readGroup (fileData.getData(), fileData.getSize(), formOf (file));
         return ! groupRecords.empty();

@@ -36,18 +36,26 @@ public:
         cancelled. */
     using Chooser = std::function<void (const Request&, std::function<void (const juce::File&)> done)>;
 
+    /** The kinds of file the dialogs ask for. A kind's dialog is numbered as the kind when
+        opening, and as the kind + saveKindOffset when saving. */
+    enum Kind : int
+    {
+        program = 1, mainSettings = 2, programGroup = 3, library = 4, sequenceTemplates = 5, data = 6, sysex = 7,
+        presetBank = 10, preset = 11
+    };
     static constexpr int saveKindOffset = 100;
+    static constexpr int dialogNumber (Mode mode, Kind kind) noexcept { return kind + (mode == Mode::save ? saveKindOffset : 0); }
 
-    struct Kind
+    struct Dialog
     {
         int number;
         const char* title;
         juce::StringArray patterns;
     };
 
-    /** The kind's title and patterns, or nullptr for a number that is no kind. Dialogs for a
-        program, a group and a library also take ".syx" files, after the own pattern. */
-    static const Kind* findKind (int kind);
+    /** The dialog's title and patterns, or nullptr for a number that is no dialog's. Dialogs for
+        a program, a group and a library also take ".syx" files, after the own pattern. */
+    static const Dialog* findKind (int number);
 
     /** An open dialog's filter ends every pattern with ";", the last one too; a save dialog's
         joins them with ";". */
@@ -72,7 +80,7 @@ public:
 
     /** Shows the kind's dialog; `done` gets true when the user confirmed a file, whose full path is
         then `chosenPath`. A cancelled dialog leaves `chosenPath` as it was. */
-    void chooseFile (Mode mode, int kind, const juce::String& defaultFileName, std::function<void (bool)> done);
+    void chooseFile (Mode mode, Kind kind, const juce::String& defaultFileName, std::function<void (bool)> done);
 
     /** Kind 1, then the file read as a single program: on true, `parsedProgram` holds its record
         and `sysexMessage` the message read. */
@@ -93,7 +101,7 @@ public:
 
 private:
     /** The kind's open dialog, then the file's bytes into `fileData` and `read` on them. */
-    void openAndRead (int kind, std::function<bool (const juce::File&)> read, std::function<void (bool)> done);
+    void openAndRead (Kind kind, std::function<bool (const juce::File&)> read, std::function<void (bool)> done);
 
     Chooser chooser;
     // A dialog can outlive the object that asked for it (the editor closes meanwhile): its answer

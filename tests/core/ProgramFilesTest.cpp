@@ -223,14 +223,14 @@ TEST (FileMan, DialogsAnswerLaterAndFilesAreRead)
 
     // Cancelled: false, and the path chosen before stays.
     const auto before = files.chosenPath;
-    files.chooseFile (FileMan::Mode::save, 104, "Untitled", note);
+    files.chooseFile (FileMan::Mode::save, FileMan::library, "Untitled", note);
     EXPECT_EQ (asked.back().initialFile, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Untitled"));
     answer (juce::File());
     EXPECT_FALSE (results.back());
     EXPECT_FALSE (files.confirmed);
     EXPECT_EQ (files.chosenPath, before);
 
-    files.chooseFile (FileMan::Mode::save, 104, "Untitled", note);
+    files.chooseFile (FileMan::Mode::save, FileMan::library, "Untitled", note);
     answer (scratch.file ("Mine"));
     EXPECT_TRUE (results.back());
     EXPECT_EQ (files.chosenPath, scratch.file ("Mine.p5_l").getFullPathName());

@@ -34,8 +34,8 @@ struct SoundRig : EditorRig
 {
     SoundRig()
     {
-        if (main->isAboutOpen())
-            main->toggleAbout (0);
+        if (main->getOverlays().isOpen (OverlayHost::about))
+            main->getOverlays().toggle (OverlayHost::about);
         for (int k = 0; k < 40; ++k)
         {
             auto record = namedRecord ("Preset " + juce::String (k + 1), k % 5);
@@ -43,7 +43,7 @@ struct SoundRig : EditorRig
             engine().getPluginBank().storeProgram (k, record);
         }
         const auto answering = [this] (const FileMan::Request&, std::function<void (const juce::File&)> done) { done (answer); };
-        main->chooseFile = answering;
+        main->getFileCommands().chooseFile = answering;
         bank = std::make_unique<Plugin_Bank> (*processor, answering);
         bank->chooseFromMenu = [] (const juce::PopupMenu&) { return 0; };
         bank->setSize (880, 528);
@@ -125,8 +125,8 @@ struct Action
 const Action actions[] = {
     { "WRITE", [] (SoundRig& rig)
       {
-          rig.main->toggleWritePanel();
-          auto& panel = *rig.main->getWritePanel();
+          rig.main->getOverlays().toggle (OverlayHost::writePanel);
+          auto& panel = *rig.main->getOverlays().getWritePanel();
           panel.stsButtonClicked (&panel.getGroupButton (3), 0);
           panel.getGrid().selectRow (12);
           rig.main->stsButtonClicked (&panel.getWriteButton(), WriteSnd::writeId);
@@ -152,15 +152,15 @@ const Action actions[] = {
     { "FILE > Save", [] (SoundRig& rig)
       {
           rig.answer = rig.folder.file ("Saved.p5_p");
-          rig.main->fileMenuChosen (2);
+          rig.main->getCommands().invoke (EditorCommands::saveProgram);
           const auto bytes = rig.folder.read ("Saved.p5_p");
           const auto single = ProgramFile::readSingle (bytes.data(), bytes.size(), ProgramFile::Form::own);
           return single.has_value() ? single->record : Record {};
       } },
     { "Copy then Paste", [] (SoundRig& rig)
       {
-          rig.main->editMenuChosen (1);
-          rig.main->editMenuChosen (2);
+          rig.main->getCommands().invoke (EditorCommands::copyProgram);
+          rig.main->getCommands().invoke (EditorCommands::pasteProgram);
           return rig.engine().getEditBuffer();
       } },
     { "host bank chunk", [] (SoundRig& rig)
@@ -213,15 +213,15 @@ TEST (CurrentSound, BrowsingNeverStoresAPreset)
           } },
         { "group manager selection", [] (SoundRig& rig)
           {
-              rig.main->toggleGroupManager();
+              rig.main->getOverlays().toggle (OverlayHost::groupManager);
               rig.main->getGroupManager().getGrid().loadProgramMode (2);
               rig.main->getGroupManager().getGrid().selectRow (7);
           } },
         { "finder", [] (SoundRig& rig)
           {
               rig.engine().getInstrumentBank (3).setProgramName (5, "Qzx Lead");
-              rig.main->openProgramFinder();
-              auto* finder = rig.main->getProgramFinder();
+              rig.main->getOverlays().open (OverlayHost::finder);
+              auto* finder = rig.main->getOverlays().getFinder();
               for (auto c : juce::String ("qzx"))
                   finder->keyPressed (juce::KeyPress ((int) c, juce::ModifierKeys::altModifier, c));
               finder->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
@@ -236,7 +236,7 @@ TEST (CurrentSound, BrowsingNeverStoresAPreset)
           {
               rig.folder.write ("Loaded.p5_p", ProgramFile::writeSingle (namedRecord ("From A File")));
               rig.answer = rig.folder.file ("Loaded.p5_p");
-              rig.main->fileMenuChosen (1);
+              rig.main->getCommands().invoke (EditorCommands::loadProgram);
           } },
     };
 

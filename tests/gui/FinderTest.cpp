@@ -144,22 +144,22 @@ TEST (Finder, TheEditorOpensItFromEveryWayInAndDeletesItOnItsClose)
     const struct { const char* what; std::function<void()> open; } ways[] = {
         { "Ctrl+F", [&] { main.keyPlayed (MainComp::frontPanel, 'f', false, false, true); } },
         { "Ctrl+N", [&] { main.keyPlayed (MainComp::frontPanel, 'N', false, false, true); } },
-        { "the EDIT menu", [&] { main.editMenuChosen (MainComp::findProgramId); } },
+        { "the EDIT menu", [&] { main.getCommands().invoke (EditorCommands::findProgram); } },
         { "a click on the program display", [&] { main.handleEvents ({ StateEvent::openProgramFinder }); } },
     };
 
     for (const auto& w : ways)
     {
-        main.toggleGroupManager();
+        main.getOverlays().toggle (OverlayHost::groupManager);
         w.open();
-        auto* finder = main.getProgramFinder();
+        auto* finder = main.getOverlays().getFinder();
         ASSERT_NE (finder, nullptr) << w.what;
-        EXPECT_FALSE (main.isGroupManagerOpen()) << w.what << " closes the other panels";
-        EXPECT_FALSE (main.isAboutOpen()) << w.what;
+        EXPECT_FALSE (main.getOverlays().isOpen (OverlayHost::groupManager)) << w.what << " closes the other panels";
+        EXPECT_FALSE (main.getOverlays().isOpen (OverlayHost::about)) << w.what;
         w.open();
-        EXPECT_EQ (main.getProgramFinder(), finder) << w.what << ": opened once";
+        EXPECT_EQ (main.getOverlays().getFinder(), finder) << w.what << ": opened once";
 
         finder->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        ASSERT_TRUE (pumpUntil ([&] { return main.getProgramFinder() == nullptr; })) << w.what;
+        ASSERT_TRUE (pumpUntil ([&] { return main.getOverlays().getFinder() == nullptr; })) << w.what;
     }
 }

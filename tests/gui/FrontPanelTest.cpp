@@ -472,7 +472,7 @@ TEST (FrontPanelLayout, SectionKeysScrollANarrowerWindowAtEitherZoom)
         rig.engine().getSettings().setInt (SettingsBlock::editorScaleOffset, c.zoomPermille);
         std::unique_ptr<juce::AudioProcessorEditor> editor (rig.processor->createEditor());
         auto* main = dynamic_cast<MorvexAudioProcessorEditor&> (*editor).getMainComp();
-        main->toggleAbout (0);
+        main->getOverlays().toggle (OverlayHost::about);
         editor->setSize (c.width, 600);
         auto& panel = main->getEditorPanel();
         panel.layoutPanel();
@@ -481,7 +481,7 @@ TEST (FrontPanelLayout, SectionKeysScrollANarrowerWindowAtEitherZoom)
         EXPECT_EQ (panel.getSurface().getX(), c.surfaceX);
 
         // with an overlay on top the keys are taken but the panel stays
-        main->toggleAbout (0);
+        main->getOverlays().toggle (OverlayHost::about);
         EXPECT_TRUE (main->keyPlayed (main->getActivePanel(), MainComp::keyF1, false, false, false));
         EXPECT_EQ (panel.getScroller().getPosition(), c.position);
     }
@@ -490,7 +490,7 @@ TEST (FrontPanelLayout, SectionKeysScrollANarrowerWindowAtEitherZoom)
 TEST (FrontPanelLayout, TheZoomHandleDraggedUpHalvesThePanelAndAClickChangesNothing)
 {
     EditorRig rig;
-    rig.main->toggleAbout (0);
+    rig.main->getOverlays().toggle (OverlayHost::about);
     rig.editor->setSize (800, 640);
     auto& panel = rig.main->getEditorPanel();
     panel.layoutPanel();
@@ -623,9 +623,9 @@ TEST (FrontPanelLayout, TheZoomPercentageOffersHalfThreeQuartersFullAndFit)
     rig.editor->setSize (1000, 600);
     auto& handle = rig.main->getEditorPanel().getZoomHandle();
     const struct { int pick; float zoom; } cases[] = {
-        { 50, 0.5f }, { 75, 0.75f }, { 100, 1.0f },
+        { EditorCommands::zoom50, 0.5f }, { EditorCommands::zoom75, 0.75f }, { EditorCommands::zoom100, 1.0f },
         // the panel's 1,764 units across 1,000 pixels
-        { MainComp::fitZoomId, 0.566f },
+        { EditorCommands::zoomToFit, 0.566f },
         { 0, 0.566f },
     };
     for (const auto& c : cases)
@@ -651,7 +651,7 @@ TEST (FrontPanelRoundTrip, AProgramFromTheInstrumentShowsEveryPanelValue)
         record[(size_t) p] = (uint8_t) (table.getMinimum (p) + random.nextInt ((int) table.getMaximum (p) - table.getMinimum (p) + 1));
     rig.instrument->setEditBuffer (record);
 
-    rig.main->receiveCurrentProgram();
+    rig.main->getCommands().invoke (EditorCommands::receiveProgram);
     ASSERT_TRUE (pumpUntil ([&] { return rig.engine().getEditBuffer()[17] == record[17]; }));
     rig.settle(); // the dump has been taken in
     rig.engine().dispatchPendingNotifications();
@@ -779,28 +779,28 @@ TEST (FrontPanelProgrammer, AnEntryPartWayBlinksTheDigitItWaitsForAndSendsNothin
 TEST (FrontPanelProgrammer, PresetRecordFactoryAndGlobalsOpenTheirPanels)
 {
     EditorRig rig;
-    if (rig.main->isAboutOpen())
-        rig.main->toggleAbout (0);
+    if (rig.main->getOverlays().isOpen (OverlayHost::about))
+        rig.main->getOverlays().toggle (OverlayHost::about);
 
     pressProgrammerKey (*rig.main, 0);
-    EXPECT_TRUE (rig.main->isGroupManagerOpen()) << "PRESET";
+    EXPECT_TRUE (rig.main->getOverlays().isOpen (OverlayHost::groupManager)) << "PRESET";
     pressProgrammerKey (*rig.main, 0);
-    EXPECT_FALSE (rig.main->isGroupManagerOpen());
+    EXPECT_FALSE (rig.main->getOverlays().isOpen (OverlayHost::groupManager));
 
     pressProgrammerKey (*rig.main, 1);
-    EXPECT_NE (rig.main->getWritePanel(), nullptr) << "RECORD";
-    rig.main->toggleWritePanel();
+    EXPECT_NE (rig.main->getOverlays().getWritePanel(), nullptr) << "RECORD";
+    rig.main->getOverlays().toggle (OverlayHost::writePanel);
 
     rig.engine().selectProgram (2 * 40, false, false);
     rig.engine().dispatchPendingNotifications();
     pumpPending();
     pressProgrammerKey (*rig.main, 2);
-    ASSERT_TRUE (rig.main->isGroupManagerOpen()) << "FACTORY";
+    ASSERT_TRUE (rig.main->getOverlays().isOpen (OverlayHost::groupManager)) << "FACTORY";
     EXPECT_EQ (rig.main->getGroupManager().getGrid().getGroup(), 7) << "the factory group of the same number";
-    rig.main->toggleGroupManager();
+    rig.main->getOverlays().toggle (OverlayHost::groupManager);
 
     pressProgrammerKey (*rig.main, 3);
-    ASSERT_NE (rig.main->getMidiSetup(), nullptr) << "GLOBALS";
-    EXPECT_NE (rig.main->getMidiSetup()->getGlobals(), nullptr);
+    ASSERT_NE (rig.main->getOverlays().getMidiSetup(), nullptr) << "GLOBALS";
+    EXPECT_NE (rig.main->getOverlays().getMidiSetup()->getGlobals(), nullptr);
     pumpPending();
 }

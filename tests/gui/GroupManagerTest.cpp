@@ -16,8 +16,8 @@ struct ManagerRig : EditorRig
 {
     ManagerRig()
     {
-        if (main->isAboutOpen())
-            main->toggleAbout (0);
+        if (main->getOverlays().isOpen (OverlayHost::about))
+            main->getOverlays().toggle (OverlayHost::about);
         instrument->clearLog();
     }
 
@@ -36,8 +36,8 @@ TEST (GroupManager, OpensAndClosesUnderTheOverlayRules)
     rig.engine().storeProgram (false, 0, 0, edited);
     ASSERT_TRUE (pumpUntil ([&] { return rig.instrument->getEditBuffer() == edited; })) << "the edit reaches the instrument";
     const auto panelHeight = main.getEditorPanelBounds().getHeight();
-    main.toggleMidiSetup();
-    ASSERT_NE (main.getMidiSetup(), nullptr);
+    main.getOverlays().toggle (OverlayHost::midiSetup);
+    ASSERT_NE (main.getOverlays().getMidiSetup(), nullptr);
     rig.settle(); // its request for the globals, and the answer
     pumpPending();
     rig.instrument->clearLog();
@@ -45,9 +45,9 @@ TEST (GroupManager, OpensAndClosesUnderTheOverlayRules)
     // F6 opens it over the editor on the current group and program, with the keyboard below it,
     // and shutting whatever else was open.
     EXPECT_TRUE (main.keyPlayed (MainComp::frontPanel, MainComp::keyF6, false, false, false));
-    ASSERT_TRUE (main.isGroupManagerOpen());
+    ASSERT_TRUE (main.getOverlays().isOpen (OverlayHost::groupManager));
     pumpPending();
-    EXPECT_EQ (main.getMidiSetup(), nullptr);
+    EXPECT_EQ (main.getOverlays().getMidiSetup(), nullptr);
     EXPECT_EQ (main.getActivePanel(), MainComp::groupManagerPanel);
     EXPECT_EQ (rig.grid().getMode(), StsGrid::programMode);
     EXPECT_EQ (rig.grid().getGroup(), 2);
@@ -67,10 +67,10 @@ TEST (GroupManager, OpensAndClosesUnderTheOverlayRules)
     };
     for (const auto& c : closers)
     {
-        if (! main.isGroupManagerOpen())
-            main.toggleGroupManager();
+        if (! main.getOverlays().isOpen (OverlayHost::groupManager))
+            main.getOverlays().toggle (OverlayHost::groupManager);
         c.close();
-        EXPECT_FALSE (main.isGroupManagerOpen()) << c.what;
+        EXPECT_FALSE (main.getOverlays().isOpen (OverlayHost::groupManager)) << c.what;
         EXPECT_EQ (main.getActivePanel(), MainComp::frontPanel) << c.what;
         EXPECT_EQ (main.getEditorPanelBounds(), juce::Rectangle<int> (0, MainComp::barHeight, main.getWidth(), panelHeight)) << c.what;
     }
@@ -80,7 +80,7 @@ TEST (GroupManager, OpensAndClosesUnderTheOverlayRules)
     ASSERT_TRUE (rig.engine().startTransfer (MidiCntrState::receiveOneGroup, 0));
     main.keyPlayed (MainComp::frontPanel, MainComp::keyF6, false, false, false);
     main.stsButtonClicked (main.getAppBar().getButton (AppBar::banksId), AppBar::banksId);
-    EXPECT_FALSE (main.isGroupManagerOpen());
+    EXPECT_FALSE (main.getOverlays().isOpen (OverlayHost::groupManager));
     rig.engine().cancelTransfer();
 }
 
@@ -91,7 +91,7 @@ TEST (GroupManager, ChoosingAProgramSelectsItOnTheInstrumentOrLoadsTheStoredOne)
     auto stored = namedRecord ("Stored Here");
     stored[17] = 3;
     engine.getInstrumentBank (6).storeProgram (12, stored);
-    rig.main->toggleGroupManager();
+    rig.main->getOverlays().toggle (OverlayHost::groupManager);
 
     const struct
     {
@@ -105,7 +105,7 @@ TEST (GroupManager, ChoosingAProgramSelectsItOnTheInstrumentOrLoadsTheStoredOne)
     for (const auto& c : cases)
     {
         if (engine.isLoadStoredProgramsOn() != c.useStored)
-            rig.main->groupManagerCommand (BankComp::useLoadedToggled);
+            rig.main->getGroupManagerControl().command (BankComp::useLoadedToggled);
         rig.grid().loadProgramMode (6);
         rig.instrument->clearLog();
         rig.grid().selectRow (12);
@@ -118,7 +118,7 @@ TEST (GroupManager, ChoosingAProgramSelectsItOnTheInstrumentOrLoadsTheStoredOne)
 
     // Up and Down move the selection, and so select.
     rig.instrument->clearLog();
-    rig.main->groupManagerCommand (BankComp::useLoadedToggled);
+    rig.main->getGroupManagerControl().command (BankComp::useLoadedToggled);
     ASSERT_FALSE (engine.isLoadStoredProgramsOn());
     rig.main->keyPlayed (MainComp::groupManagerPanel, MainComp::keyDown, false, false, false);
     EXPECT_EQ (rig.grid().getSelectedRow(), 13);
@@ -130,7 +130,7 @@ TEST (GroupManager, GroupButtonsAndPresetsFillAndSelectGroups)
     ManagerRig rig;
     auto& engine = rig.engine();
     engine.selectProgram (3, false, false);
-    rig.main->toggleGroupManager();
+    rig.main->getOverlays().toggle (OverlayHost::groupManager);
 
     // A group button lists that group and selects the current index in it.
     rig.instrument->clearLog();
@@ -143,7 +143,7 @@ TEST (GroupManager, GroupButtonsAndPresetsFillAndSelectGroups)
 
     // The third factory block into the current group 7; initialising is for user groups only.
     rig.pick = GroupMenus::firstFactoryBlockId + 2;
-    rig.main->groupManagerCommand (BankComp::presetsMenu);
+    rig.main->getGroupManagerControl().command (BankComp::presetsMenu);
     EXPECT_FALSE (rig.shownItems.joinIntoString ("|").contains ("Initialize"));
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE (std::equal (FactoryData::group (2) + i * 128, FactoryData::group (2) + i * 128 + 128,
@@ -152,7 +152,7 @@ TEST (GroupManager, GroupButtonsAndPresetsFillAndSelectGroups)
     rig.manager().stsButtonClicked (&rig.manager().getGroupButton (1), 0);
     pumpPending();
     rig.pick = GroupMenus::initialiseGroupId;
-    rig.main->groupManagerCommand (BankComp::presetsMenu);
+    rig.main->getGroupManagerControl().command (BankComp::presetsMenu);
     for (int i = 0; i < 40; ++i)
         ASSERT_EQ (engine.getInstrumentBank (1).programName (i), "Basic Program") << i;
     EXPECT_EQ (rig.grid().getGroup(), 1);
@@ -162,18 +162,18 @@ TEST (GroupManager, AProgramsMenuPastesAndLoadsIntoItsSlot)
 {
     ManagerRig rig;
     auto& engine = rig.engine();
-    rig.main->toggleGroupManager();
+    rig.main->getOverlays().toggle (OverlayHost::groupManager);
     const auto copied = namedRecord ("Copied Sound");
     engine.getInstrumentBank (0).storeProgram (4, copied);
     rig.folder.write ("Loaded.syx", ProgramFile::writeSingle (namedRecord ("From A File"), -1, -1));
-    rig.main->chooseFile = [&] (const FileMan::Request&, std::function<void (const juce::File&)> done) { done (rig.folder.file ("Loaded.syx")); };
+    rig.main->getFileCommands().chooseFile = [&] (const FileMan::Request&, std::function<void (const juce::File&)> done) { done (rig.folder.file ("Loaded.syx")); };
     pumpPending();
     rig.events();
 
     const auto menu = [&] (int group, int program, int item)
     {
         rig.pick = item;
-        rig.main->gridEvent (&rig.grid(), group, program, GridListener::contextMenuEvent);
+        rig.main->getGroupManagerControl().gridEvent (&rig.grid(), group, program, GridListener::contextMenuEvent);
     };
     menu (0, 4, GroupMenus::copyProgram);
     EXPECT_EQ (rig.shownItems[0], "Copy Program: Copied Sound");
@@ -196,22 +196,22 @@ TEST (GroupManager, GroupFilesLoadIntoAnyGroupAndSaveFromIt)
     ManagerRig rig;
     auto& engine = rig.engine();
     juce::File answer;
-    rig.main->chooseFile = [&] (const FileMan::Request&, std::function<void (const juce::File&)> done) { done (answer); };
+    rig.main->getFileCommands().chooseFile = [&] (const FileMan::Request&, std::function<void (const juce::File&)> done) { done (answer); };
     const auto keptBefore = engine.getInstrumentBank (6).programRecord (3);
 
     // Three dumps into factory group 2: its first three programs, the rest as they were.
     rig.folder.write ("Three.p5_b", ProgramFile::writeGroup (0, { namedRecord ("One"), namedRecord ("Two"), namedRecord ("Three") }));
     answer = rig.folder.file ("Three.p5_b");
-    rig.main->toggleGroupManager();
-    rig.pick = 106;
-    rig.main->groupManagerCommand (BankComp::fileMenu);
+    rig.main->getOverlays().toggle (OverlayHost::groupManager);
+    rig.pick = GroupMenus::fileId (false, 6);
+    rig.main->getGroupManagerControl().command (BankComp::fileMenu);
     EXPECT_EQ (engine.getInstrumentBank (6).programName (2), "Three");
     EXPECT_EQ (engine.getInstrumentBank (6).programRecord (3), keptBefore);
 
     // Saving it writes the group file of its 40 programs.
     answer = rig.folder.file ("Saved.p5_b");
-    rig.pick = 206;
-    rig.main->groupManagerCommand (BankComp::fileMenu);
+    rig.pick = GroupMenus::fileId (true, 6);
+    rig.main->getGroupManagerControl().command (BankComp::fileMenu);
     std::vector<ProgramSysex::Record> records;
     for (int i = 0; i < 40; ++i)
         records.push_back (engine.getInstrumentBank (6).programRecord (i));
@@ -221,23 +221,23 @@ TEST (GroupManager, GroupFilesLoadIntoAnyGroupAndSaveFromIt)
 TEST (GroupManager, TheTransferMenuStartsTheTransferChosen)
 {
     ManagerRig rig;
-    rig.main->toggleGroupManager();
-    rig.pick = 10; // "Receive Program Group " > "Factory Group 5"
+    rig.main->getOverlays().toggle (OverlayHost::groupManager);
+    rig.pick = GroupMenus::transferId (MidiCntrState::receiveOneGroup, 9); // "Receive Program Group " > "Factory Group 5"
 
     // with no output chosen nothing starts, and the line under the keyboard says why
     rig.engine().selectOutputPort (0);
-    rig.main->groupManagerCommand (BankComp::midiMenu);
+    rig.main->getGroupManagerControl().command (BankComp::midiMenu);
     EXPECT_FALSE (rig.engine().isBusy());
-    EXPECT_EQ (rig.main->getProgressBar(), nullptr);
+    EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr);
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "NO MIDI OUTPUT: CHOOSE THE INSTRUMENT IN MIDI SETUP");
     rig.engine().selectOutputPort (1);
 
     rig.instrument->setSilent (true); // keeps it running while the test looks
-    rig.main->groupManagerCommand (BankComp::midiMenu);
+    rig.main->getGroupManagerControl().command (BankComp::midiMenu);
     EXPECT_EQ (rig.engine().getTransferKind(), MidiCntrState::receiveOneGroup);
-    EXPECT_NE (rig.main->getProgressBar(), nullptr);
+    EXPECT_NE (rig.main->getOverlays().getProgress(), nullptr);
     EXPECT_EQ (rig.wire (1).front(), (Bytes { 0xF0, 0x01, 0x32, 0x05, 0x09, 0x00, 0xF7 }));
-    rig.main->stsButtonClicked (&rig.main->getProgressBar()->getCancelButton(), ProgBar::cancelId);
+    rig.main->stsButtonClicked (&rig.main->getOverlays().getProgress()->getCancelButton(), ProgBar::cancelId);
     EXPECT_FALSE (rig.engine().isBusy());
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "CANCELLED: 0 OF 40 PROGRAMS RECEIVED");
 }

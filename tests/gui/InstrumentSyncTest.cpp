@@ -175,7 +175,7 @@ TEST (InstrumentSync, APastedProgramGoesOnceAndACopyItSentItselfGoesNoMore)
         rig.engine().setSendProgramChanges (on);
 
         // Copy sends the program itself, as the SEND command does.
-        rig.main->editMenuChosen (1);
+        rig.main->getCommands().invoke (EditorCommands::copyProgram);
         const auto copied = rig.engine().getEditBuffer();
         rig.processor->setCurrentProgram (5);
         const auto now = juce::Time::getMillisecondCounterHiRes() + 1000.0;
@@ -183,7 +183,7 @@ TEST (InstrumentSync, APastedProgramGoesOnceAndACopyItSentItselfGoesNoMore)
         heard (rig); // all of that has arrived
         rig.instrument->clearLog();
 
-        rig.main->editMenuChosen (2);
+        rig.main->getCommands().invoke (EditorCommands::pasteProgram);
         EXPECT_EQ (rig.engine().getEditBuffer(), copied);
         sync.poll (now + 10.0);
         sync.poll (now + 1000.0);

@@ -287,7 +287,7 @@ TEST (ComputerKeys, WithPlayOffLettersOnlyReachTheShortcutsAndSpecialKeysAreTran
 TEST (KeyboardStrip, TheEditorPlacesItUnderTheEditBarAndFeedsItsIndicators)
 {
     EditorRig rig;
-    rig.main->toggleAbout (0);
+    rig.main->getOverlays().toggle (OverlayHost::about);
     // wide enough for the whole strip at its own size
     rig.editor->setSize (1182, 644);
     auto& strip = rig.main->getKeyboard();
@@ -329,7 +329,7 @@ TEST (KeyboardStrip, TheEditorPlacesItUnderTheEditBarAndFeedsItsIndicators)
 
     // the key player's keys are the editor's shortcuts
     strip.getKeyPlayer().keyPressed (juce::KeyPress (juce::KeyPress::F7Key));
-    EXPECT_NE (rig.main->getMidiSetup(), nullptr);
+    EXPECT_NE (rig.main->getOverlays().getMidiSetup(), nullptr);
     EXPECT_EQ (strip.getKeyPlayer().getPanelCode(), MainComp::frontPanel);
 }
 
@@ -361,7 +361,7 @@ TEST (KeyboardStrip, AFreshMachineStartsAtC2AndTheCKeysCarryTheirOctaveNames)
 TEST (KeyboardStrip, ItsTopLineMovesItAndALowDropPutsItBack)
 {
     EditorRig rig;
-    rig.main->toggleAbout (0);
+    rig.main->getOverlays().toggle (OverlayHost::about);
     rig.editor->setSize (1182, 644);
     auto& strip = rig.main->getKeyboard();
     const auto home = strip.getY();
@@ -437,7 +437,7 @@ TEST (ComputerKeys, ClosingTheEditorOrLosingTheKeysLeavesNoNoteOn)
 TEST (ComputerKeys, AKeyTheFocusedPlayerHandledIsNotHandledAgainByTheEditor)
 {
     EditorRig rig;
-    rig.main->toggleAbout (0);
+    rig.main->getOverlays().toggle (OverlayHost::about);
     rig.editor->addToDesktop (0);
     rig.editor->setVisible (true);
     auto& player = rig.main->getKeyboard().getKeyPlayer();

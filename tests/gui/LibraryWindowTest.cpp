@@ -9,12 +9,12 @@ struct WindowRig : EditorRig
 {
     WindowRig()
     {
-        if (main->isAboutOpen())
-            main->toggleAbout (0);
+        if (main->getOverlays().isOpen (OverlayHost::about))
+            main->getOverlays().toggle (OverlayHost::about);
     }
 
-    Lib_Manager_Comp& content() { return main->getLibraryWindow()->getContent(); }
-    bool shown() { return main->getLibraryWindow() != nullptr && main->getLibraryWindow()->isVisible(); }
+    Lib_Manager_Comp& content() { return main->getOverlays().getLibraryWindow()->getContent(); }
+    bool shown() { return main->getOverlays().getLibraryWindow() != nullptr && main->getOverlays().getLibraryWindow()->isVisible(); }
 };
 }
 
@@ -77,16 +77,16 @@ TEST (LibraryWindow, TheHeaderMovesTheWindowAndATransferKeepsItShut)
     WindowRig rig;
     rig.instrument->setSilent (true);
     ASSERT_TRUE (rig.engine().startTransfer (MidiCntrState::receiveOneGroup, 0));
-    rig.main->showLibraryWindow();
+    rig.main->getOverlays().open (OverlayHost::library);
     EXPECT_FALSE (rig.shown());
     rig.engine().cancelTransfer();
     rig.main->handleEvents ({ StateEvent::transferFinished });
     pumpPending();
 
-    rig.main->showLibraryWindow();
+    rig.main->getOverlays().open (OverlayHost::library);
     ASSERT_TRUE (rig.shown());
     auto& content = rig.content();
-    auto* window = rig.main->getLibraryWindow();
+    auto* window = rig.main->getOverlays().getLibraryWindow();
 
     const struct { const char* what; float y; bool moves; } drags[] = {
         { "in the header", 10.0f, true },

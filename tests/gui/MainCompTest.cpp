@@ -28,29 +28,29 @@ TEST (MainCompAbout, OpensForTwoSecondsWithTheFirstEditorOfAnInstanceOnly)
     ProcessorRig rig;
     std::unique_ptr<juce::AudioProcessorEditor> first (rig.processor->createEditor());
     auto* main = dynamic_cast<MorvexAudioProcessorEditor&> (*first).getMainComp();
-    ASSERT_TRUE (main->isAboutOpen());
-    EXPECT_TRUE (main->getAboutPanel()->isAutoClosing());
+    ASSERT_TRUE (main->getOverlays().isOpen (OverlayHost::about));
+    EXPECT_TRUE (main->getOverlays().getAbout()->isAutoClosing());
     EXPECT_EQ (main->getActivePanel(), MainComp::aboutPanelCode);
-    EXPECT_EQ (main->getAboutPanel()->getVersionLine(), "Version 1.4.0 - April 20, 2023");
+    EXPECT_EQ (main->getOverlays().getAbout()->getVersionLine(), "Version 1.4.0 - April 20, 2023");
 
     // Escape closes it and gives the keys back to the front panel.
     EXPECT_TRUE (main->keyPlayed (main->getActivePanel(), MainComp::keyEscape, false, false, false));
-    EXPECT_FALSE (main->isAboutOpen());
+    EXPECT_FALSE (main->getOverlays().isOpen (OverlayHost::about));
     EXPECT_EQ (main->getActivePanel(), MainComp::frontPanel);
     first.reset();
 
     std::unique_ptr<juce::AudioProcessorEditor> second (rig.processor->createEditor());
-    EXPECT_FALSE (dynamic_cast<MorvexAudioProcessorEditor&> (*second).getMainComp()->isAboutOpen());
+    EXPECT_FALSE (dynamic_cast<MorvexAudioProcessorEditor&> (*second).getMainComp()->getOverlays().isOpen (OverlayHost::about));
 
     // Opened from the FILE menu it stays until clicked, and shows the chosen model.
     rig.engine().getSettings().setInt (SettingsBlock::modelOffset, 1);
     auto* again = dynamic_cast<MorvexAudioProcessorEditor&> (*second).getMainComp();
-    again->fileMenuChosen (3);
-    ASSERT_TRUE (again->isAboutOpen());
-    EXPECT_FALSE (again->getAboutPanel()->isAutoClosing());
-    EXPECT_EQ (again->getAboutPanel()->getModel(), 1);
-    again->getAboutPanel()->sendSynchronousChangeMessage(); // as its click does
-    EXPECT_FALSE (again->isAboutOpen());
+    again->getCommands().invoke (EditorCommands::about);
+    ASSERT_TRUE (again->getOverlays().isOpen (OverlayHost::about));
+    EXPECT_FALSE (again->getOverlays().getAbout()->isAutoClosing());
+    EXPECT_EQ (again->getOverlays().getAbout()->getModel(), 1);
+    again->getOverlays().getAbout()->sendSynchronousChangeMessage(); // as its click does
+    EXPECT_FALSE (again->getOverlays().isOpen (OverlayHost::about));
     pumpPending();
 }
 
@@ -80,8 +80,8 @@ TEST (MainCompKeys, ShortcutsActOrPassAsTheirPanelAllows)
 TEST (MainCompKeys, EscapeClosesEachOverlayAndTheKeysGoBackToThePlayer)
 {
     EditorRig rig;
-    if (rig.main->isAboutOpen())
-        rig.main->toggleAbout (0);
+    if (rig.main->getOverlays().isOpen (OverlayHost::about))
+        rig.main->getOverlays().toggle (OverlayHost::about);
     rig.editor->addToDesktop (0);
     rig.editor->setVisible (true);
     auto* peer = rig.editor->getPeer();
@@ -90,10 +90,10 @@ TEST (MainCompKeys, EscapeClosesEachOverlayAndTheKeysGoBackToThePlayer)
     auto& player = main.getKeyboard().getKeyPlayer();
 
     const struct { const char* what; std::function<void()> open; std::function<bool()> isOpen; } overlays[] = {
-        { "About", [&] { main.toggleAbout (0); }, [&] { return main.isAboutOpen(); } },
-        { "MIDI setup", [&] { main.toggleMidiSetup(); }, [&] { return main.getMidiSetup() != nullptr; } },
-        { "group manager", [&] { main.toggleGroupManager(); }, [&] { return main.isGroupManagerOpen(); } },
-        { "write panel", [&] { main.toggleWritePanel(); }, [&] { return main.getWritePanel() != nullptr; } },
+        { "About", [&] { main.getOverlays().toggle (OverlayHost::about); }, [&] { return main.getOverlays().isOpen (OverlayHost::about); } },
+        { "MIDI setup", [&] { main.getOverlays().toggle (OverlayHost::midiSetup); }, [&] { return main.getOverlays().getMidiSetup() != nullptr; } },
+        { "group manager", [&] { main.getOverlays().toggle (OverlayHost::groupManager); }, [&] { return main.getOverlays().isOpen (OverlayHost::groupManager); } },
+        { "write panel", [&] { main.getOverlays().toggle (OverlayHost::writePanel); }, [&] { return main.getOverlays().getWritePanel() != nullptr; } },
     };
     for (const auto& o : overlays)
     {
@@ -111,10 +111,10 @@ TEST (MainCompKeys, EscapeClosesEachOverlayAndTheKeysGoBackToThePlayer)
     }
 
     // a value menu of the instrument's globals, dismissed, gives them back as well
-    main.toggleMidiSetup();
-    main.getMidiSetup()->toggleGlobals();
+    main.getOverlays().toggle (OverlayHost::midiSetup);
+    main.getOverlays().getMidiSetup()->toggleGlobals();
     GlbCont* box = nullptr;
-    for (auto* control : main.getMidiSetup()->getGlobals()->getControls())
+    for (auto* control : main.getOverlays().getMidiSetup()->getGlobals()->getControls())
         if (control->getKind() == GlbCont::valueBox && box == nullptr)
             box = control;
     ASSERT_NE (box, nullptr);
@@ -124,7 +124,7 @@ TEST (MainCompKeys, EscapeClosesEachOverlayAndTheKeysGoBackToThePlayer)
     box->mouseDown (MouseEvents::at (*box, 5, 5));
     box->mouseUp (MouseEvents::at (*box, 5, 5));
     EXPECT_TRUE (pumpUntil ([&] { return player.hasKeyboardFocus (false); }));
-    main.toggleMidiSetup();
+    main.getOverlays().toggle (OverlayHost::midiSetup);
 
     // and the computer keys play at once, with no click into the editor first
     rig.engine().getSettings().setByte (SettingsBlock::keyPlayOffset, 1);
@@ -149,7 +149,7 @@ TEST (MainCompCommands, SendAndReceiveReachTheInstrumentFromKeysButtonsAndMenus)
     const Bytes editBufferDump { 0xF0, 0x01, 0x32, 0x03 }, editBufferRequest { 0xF0, 0x01, 0x32, 0x06, 0xF7 };
     const Case cases[] = {
         { "Ctrl+T", [] (EditorRig& r) { EXPECT_TRUE (r.main->keyPlayed (0, 'T', false, false, true)); }, editBufferDump, { StateEvent::editBufferChanged } },
-        { "SEND, current preset", [] (EditorRig& r) { r.pick = 1; r.main->stsButtonClicked (r.main->getAppBar().getButton (AppBar::sendId), AppBar::sendId); },
+        { "SEND, current preset", [] (EditorRig& r) { r.pick = EditorCommands::sendCurrentProgram; r.main->stsButtonClicked (r.main->getAppBar().getButton (AppBar::sendId), AppBar::sendId); },
           editBufferDump, { StateEvent::editBufferChanged } },
         { "Ctrl+R", [] (EditorRig& r) { EXPECT_TRUE (r.main->keyPlayed (0, 'r', false, false, true)); }, editBufferRequest, {} },
         { "RECV", [] (EditorRig& r) { r.main->stsButtonClicked (r.main->getAppBar().getButton (AppBar::recvId), AppBar::recvId); },
@@ -202,17 +202,17 @@ TEST (MainCompTransfers, ProgressBlocksTheOverlaysUntilItEnds)
     // The steps below stand for the instrument's answers: the real ones, coming on their own,
     // could finish the transfer before the test looks at it.
     rig.instrument->setSilent (true);
-    if (rig.main->isAboutOpen()) // the first opening's welcome
-        rig.main->toggleAbout (0);
-    rig.main->startTransfer (MidiCntrState::receiveOneGroup, 9);
-    auto* progress = rig.main->getProgressBar();
+    if (rig.main->getOverlays().isOpen (OverlayHost::about)) // the first opening's welcome
+        rig.main->getOverlays().toggle (OverlayHost::about);
+    rig.main->getTransfers().startTransfer (MidiCntrState::receiveOneGroup, 9);
+    auto* progress = rig.main->getOverlays().getProgress();
     ASSERT_NE (progress, nullptr);
     EXPECT_TRUE (rig.engine().isBusy());
     EXPECT_EQ (rig.wire (1).front(), (Bytes { 0xF0, 0x01, 0x32, 0x05, 0x09, 0x00, 0xF7 })) << "asks for group 10's first program";
 
     // Overlays stay shut while it runs.
-    rig.main->toggleAbout (0);
-    EXPECT_FALSE (rig.main->isAboutOpen());
+    rig.main->getOverlays().toggle (OverlayHost::about);
+    EXPECT_FALSE (rig.main->getOverlays().isOpen (OverlayHost::about));
     EXPECT_TRUE (rig.main->keyPlayed (0, MainComp::keyF5, false, false, false));
 
     const struct { int group, program, position; const char* text; } steps[] = {
@@ -230,11 +230,11 @@ TEST (MainCompTransfers, ProgressBlocksTheOverlaysUntilItEnds)
 
     // CANCEL ends it and the overlays open again.
     rig.main->stsButtonClicked (&progress->getCancelButton(), ProgBar::cancelId);
-    EXPECT_EQ (rig.main->getProgressBar(), nullptr);
+    EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr);
     EXPECT_FALSE (rig.engine().isBusy());
     EXPECT_EQ (rig.engine().getTransferKind(), MidiCntrState::noTransfer);
-    rig.main->toggleAbout (0);
-    EXPECT_TRUE (rig.main->isAboutOpen());
+    rig.main->getOverlays().toggle (OverlayHost::about);
+    EXPECT_TRUE (rig.main->getOverlays().isOpen (OverlayHost::about));
     pumpPending();
 }
 
@@ -244,7 +244,7 @@ TEST (MainCompTransfers, ATransferGoesOnWithTheEditorClosedAndTheNextEditorShows
     auto& engine = rig.engine();
     engine.getGroupTransfer().setAnswerTimeout (60000.0); // held at slot 5 until the test answers
     rig.instrument->setSilentAfter (5);
-    rig.main->startTransfer (MidiCntrState::receiveOneGroup, 3);
+    rig.main->getTransfers().startTransfer (MidiCntrState::receiveOneGroup, 3);
     ASSERT_TRUE (pumpUntil ([&] { return engine.getTransferStatus().settled == 5; }));
 
     const auto reopen = [&]
@@ -258,14 +258,14 @@ TEST (MainCompTransfers, ATransferGoesOnWithTheEditorClosedAndTheNextEditorShows
     rig.editor.reset();
     EXPECT_TRUE (engine.isBusy());
     reopen();
-    auto* progress = rig.main->getProgressBar();
+    auto* progress = rig.main->getOverlays().getProgress();
     ASSERT_NE (progress, nullptr);
     EXPECT_EQ (progress->getText(), "User: Gr 4 Bn 1 Prg 5");
     EXPECT_TRUE (progress->getOverallText().startsWith ("5 of 40 programs received")) << progress->getOverallText();
     EXPECT_TRUE (progress->getCancelButton().isVisible());
     EXPECT_TRUE (rig.main->getKeyboard().getStatus().startsWith ("5 OF 40")) << "the status line too";
-    rig.main->toggleAbout (0);
-    EXPECT_FALSE (rig.main->isAboutOpen()) << "other panels stay shut meanwhile";
+    rig.main->getOverlays().toggle (OverlayHost::about);
+    EXPECT_FALSE (rig.main->getOverlays().isOpen (OverlayHost::about)) << "other panels stay shut meanwhile";
 
     // It ends with no window open; the next one says how it went.
     rig.editor.reset();
@@ -274,7 +274,7 @@ TEST (MainCompTransfers, ATransferGoesOnWithTheEditorClosedAndTheNextEditorShows
     ASSERT_TRUE (waitUntil ([&] { return ! engine.isBusy(); }, 5000));
     reopen();
     pumpPending();
-    EXPECT_EQ (rig.main->getProgressBar(), nullptr);
+    EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr);
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "40 OF 40 PROGRAMS RECEIVED");
     EXPECT_FALSE (engine.getTransferStatus().unseen);
     for (int i = 0; i < 40; ++i)
@@ -297,10 +297,10 @@ TEST (MainCompTransfers, SlotsThatNeverAnsweredAreListedAndRetryFetchesThem)
     engine.getGroupTransfer().setAnswerTimeout (20.0);
     rig.instrument->setUnanswered (4, 7, true);
     rig.instrument->setUnanswered (4, 30, true);
-    rig.main->startTransfer (MidiCntrState::receiveOneGroup, 4);
-    ASSERT_TRUE (pumpUntil ([&] { return rig.main->getProgressBar() != nullptr && rig.main->getProgressBar()->isReport(); }, 5000));
+    rig.main->getTransfers().startTransfer (MidiCntrState::receiveOneGroup, 4);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.main->getOverlays().getProgress() != nullptr && rig.main->getOverlays().getProgress()->isReport(); }, 5000));
 
-    auto* progress = rig.main->getProgressBar();
+    auto* progress = rig.main->getOverlays().getProgress();
     EXPECT_EQ (progress->getOverallText(), "38 of 40 programs received");
     EXPECT_EQ (progress->getReportLines(), (juce::StringArray { "The instrument did not answer for:", "  User: Gr 5 Bn 1 Prg 8",
                                                                 "  User: Gr 5 Bn 4 Prg 7" }));
@@ -308,13 +308,13 @@ TEST (MainCompTransfers, SlotsThatNeverAnsweredAreListedAndRetryFetchesThem)
     EXPECT_FALSE (progress->getCancelButton().isVisible());
     EXPECT_FALSE (engine.isBusy());
     rig.main->keyPlayed (MainComp::frontPanel, MainComp::keyF6, false, false, false);
-    EXPECT_FALSE (rig.main->isGroupManagerOpen()) << "the report is read first";
+    EXPECT_FALSE (rig.main->getOverlays().isOpen (OverlayHost::groupManager)) << "the report is read first";
 
     rig.instrument->setUnanswered (4, 7, false);
     rig.instrument->setUnanswered (4, 30, false);
     rig.instrument->clearLog();
     rig.main->stsButtonClicked (&progress->getRetryButton(), ProgBar::retryId);
-    ASSERT_TRUE (pumpUntil ([&] { return ! engine.isBusy() && rig.main->getProgressBar() == nullptr; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! engine.isBusy() && rig.main->getOverlays().getProgress() == nullptr; }, 5000));
     EXPECT_EQ (rig.wire (2), (std::vector<Bytes> { ProgramSysex::programDumpRequest (4, 7), ProgramSysex::programDumpRequest (4, 30) }));
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "2 OF 2 PROGRAMS RECEIVED");
     EXPECT_EQ (engine.getInstrumentBank (4).programRecord (30), rig.instrument->getProgram (4, 30));
@@ -328,10 +328,10 @@ TEST (MainCompTransfers, AnInstrumentThatStopsAnsweringIsReportedInsteadOfWaited
     rig.instrument->resetProgramAnswers();
     rig.instrument->setSilentAfter (5); // switched off after the fifth program
     rig.instrument->clearLog();
-    rig.main->startTransfer (MidiCntrState::receiveOneGroup, 4);
-    ASSERT_TRUE (pumpUntil ([&] { return rig.main->getProgressBar() != nullptr && rig.main->getProgressBar()->isReport(); }, 10000));
+    rig.main->getTransfers().startTransfer (MidiCntrState::receiveOneGroup, 4);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.main->getOverlays().getProgress() != nullptr && rig.main->getOverlays().getProgress()->isReport(); }, 10000));
 
-    auto* progress = rig.main->getProgressBar();
+    auto* progress = rig.main->getOverlays().getProgress();
     EXPECT_EQ (progress->getOverallText(), "5 of 40 programs received");
     const auto& lines = progress->getReportLines();
     ASSERT_EQ (lines.size(), 2 + ProgBar::maxListed);
@@ -363,10 +363,10 @@ TEST (MainCompTransfers, DumpsTheInstrumentDidNotTakeAreReportedAndSentAgain)
     const auto before = rig.instrument->getProgram (2, 1);
     rig.instrument->cutProgramDumps (1);    // the first breaks off on the cable...
     rig.instrument->ignoreProgramDumps (1); // ...and the first to arrive whole is not taken in
-    rig.main->startTransfer (MidiCntrState::transmitOneGroup, 2, 2);
-    ASSERT_TRUE (pumpUntil ([&] { return rig.main->getProgressBar() != nullptr && rig.main->getProgressBar()->isReport(); }, 20000));
+    rig.main->getTransfers().startTransfer (MidiCntrState::transmitOneGroup, 2, 2);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.main->getOverlays().getProgress() != nullptr && rig.main->getOverlays().getProgress()->isReport(); }, 20000));
 
-    auto* progress = rig.main->getProgressBar();
+    auto* progress = rig.main->getOverlays().getProgress();
     EXPECT_EQ (progress->getOverallText(), "40 of 40 programs sent");
     EXPECT_EQ (progress->getReportLines(), juce::StringArray ({ "The instrument did not take:", "  User: Gr 3 Bn 1 Prg 1",
                                                                  "  User: Gr 3 Bn 1 Prg 2" }));
@@ -374,7 +374,7 @@ TEST (MainCompTransfers, DumpsTheInstrumentDidNotTakeAreReportedAndSentAgain)
     EXPECT_EQ (progress->getRetryButton().getCaption(), "Send again");
 
     rig.main->stsButtonClicked (&progress->getRetryButton(), ProgBar::retryId);
-    ASSERT_TRUE (pumpUntil ([&] { return ! engine.isBusy() && rig.main->getProgressBar() == nullptr; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! engine.isBusy() && rig.main->getOverlays().getProgress() == nullptr; }, 10000));
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "2 OF 2 PROGRAMS SENT");
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ (rig.instrument->getProgram (2, i), engine.getInstrumentBank (2).programRecord (i)) << i;
@@ -430,8 +430,8 @@ TEST (MainCompLayout, ResizingAndZoomingLeaveNoEmptyArea)
     {
         SCOPED_TRACE (testing::Message() << c.width << "x" << c.height << " at " << c.zoomPermille);
         EditorRig rig;
-        if (rig.main->isAboutOpen())
-            rig.main->toggleAbout (0);
+        if (rig.main->getOverlays().isOpen (OverlayHost::about))
+            rig.main->getOverlays().toggle (OverlayHost::about);
         rig.main->setZoom ((float) c.zoomPermille / 1000.0f);
         rig.editor->setSize (c.width, c.height);
         rig.main->getEditorPanel().layoutPanel();
@@ -474,20 +474,25 @@ TEST (MainCompLayout, ZoomHandleClampsToHalfAndFullSize)
 TEST (MainCompMenus, PasteWaitsForTheFirstCopy)
 {
     EditorRig rig;
-    rig.main->showEditMenu();
+    rig.main->getCommands().invoke (EditorCommands::editMenu);
     ASSERT_EQ (rig.shownItems.size(), 5);
-    EXPECT_EQ (rig.shownItems[4], "Select Program by Name  (Ctrl+ F)");
+    EXPECT_EQ (rig.shownItems[4], "Select Program by Name");
     EXPECT_TRUE (rig.shownItems[2].startsWith ("Copy Program: "));
     EXPECT_EQ (rig.shownItems[3], "Paste ");
+    const auto find = rig.main->getCommands().menu ({ EditorCommands::findProgram });
+    juce::PopupMenu::MenuItemIterator item (find);
+    ASSERT_TRUE (item.next());
+    EXPECT_EQ (item.getItem().shortcutKeyDescription, juce::KeyPress ('f', juce::ModifierKeys::commandModifier, 0).getTextDescriptionWithIcons())
+        << "the key beside the name";
 
-    rig.main->editMenuChosen (2);
+    EXPECT_FALSE (rig.main->getCommands().invoke (EditorCommands::pasteProgram));
     EXPECT_TRUE (rig.events().empty()) << "nothing to paste yet";
 
     auto record = rig.engine().getEditBuffer();
     std::memcpy (record.data() + 65, "Clipboard Lead  ", 16);
     rig.engine().storeProgram (false, 0, 0, record);
-    rig.main->editMenuChosen (1);
-    EXPECT_TRUE (rig.main->isClipboardFilled());
+    rig.main->getCommands().invoke (EditorCommands::copyProgram);
+    EXPECT_TRUE (rig.main->getClipboard().has_value());
 
     // another program comes in; paste brings the copied one back
     auto other = record;
@@ -495,9 +500,9 @@ TEST (MainCompMenus, PasteWaitsForTheFirstCopy)
     rig.engine().storeProgram (false, 0, 0, other);
     rig.events();
 
-    rig.main->showEditMenu();
+    rig.main->getCommands().invoke (EditorCommands::editMenu);
     EXPECT_EQ (rig.shownItems[3], "Paste Clipboard Lead");
-    rig.main->editMenuChosen (2);
+    rig.main->getCommands().invoke (EditorCommands::pasteProgram);
     EXPECT_EQ (rig.engine().getEditBuffer(), record);
     EXPECT_EQ (rig.events(), std::vector<int32_t> { StateEvent::editBufferChanged });
 }
@@ -508,30 +513,30 @@ TEST (MainCompMenus, ChannelModelParamAndSendMenus)
     auto& label = rig.main->getAppBar().getChannelLabel();
     EXPECT_EQ (label.getText(), "Channel: 1");
 
-    rig.pick = 1; // the channel already set: nothing changes
-    rig.main->showChannelMenu();
+    rig.pick = EditorCommands::channel (1); // the channel already set: nothing changes
+    rig.main->getCommands().invoke (EditorCommands::channelMenu);
     EXPECT_EQ (rig.shownItems.size(), 16);
     EXPECT_EQ (rig.shownItems[15], "Channel 16");
     EXPECT_TRUE (rig.events().empty());
 
-    rig.pick = 5;
+    rig.pick = EditorCommands::channel (5);
     label.sendSynchronousChangeMessage(); // a click on the label
     EXPECT_EQ (rig.engine().getMidiChannel(), 5);
     EXPECT_EQ (label.getText(), "Channel: 5");
     EXPECT_EQ (rig.events(), std::vector<int32_t> { StateEvent::channelChanged });
 
-    rig.pick = 2;
+    rig.pick = EditorCommands::prophet10;
     EXPECT_TRUE (rig.main->keyPlayed (0, 'h', false, false, true));
     EXPECT_EQ (rig.shownItems, juce::StringArray ({ "Model Prophet~5", "Model Prophet~10" }));
     EXPECT_EQ (rig.engine().getSettings().getInt (SettingsBlock::modelOffset), 1);
 
     rig.pick = 0;
-    rig.main->showParamMenu();
-    EXPECT_EQ (rig.shownItems, juce::StringArray ({ "Poly Mode      F1", "Oscillators     F2", "Mixer            F3", "Filter            F4" }));
+    rig.main->getCommands().invoke (EditorCommands::paramMenu);
+    EXPECT_EQ (rig.shownItems, juce::StringArray ({ "Poly Mode", "Oscillators", "Mixer", "Filter" }));
 
     // The plug-in's preset 0 goes out as the edit buffer.
-    rig.pick = 2;
-    rig.main->showSendMenu();
+    rig.pick = EditorCommands::sendPreset;
+    rig.main->getCommands().invoke (EditorCommands::sendMenu);
     EXPECT_EQ (rig.shownItems[1], "FX Bank Preset: Poly Brass");
     EXPECT_EQ (rig.engine().getEditBuffer(), rig.engine().getPluginBank().programRecord (0));
     EXPECT_TRUE (startsWith (rig.wire (1).back(), { 0xF0, 0x01, 0x32, 0x03 }));
@@ -540,9 +545,9 @@ TEST (MainCompMenus, ChannelModelParamAndSendMenus)
 TEST (MainCompMenus, CopyTakesTheProgramWithoutSendingIt)
 {
     EditorRig rig;
-    rig.pick = 1;
-    rig.main->showEditMenu();
-    EXPECT_TRUE (rig.main->isClipboardFilled());
+    rig.pick = EditorCommands::copyProgram;
+    rig.main->getCommands().invoke (EditorCommands::editMenu);
+    EXPECT_TRUE (rig.main->getClipboard().has_value());
     EXPECT_EQ (rig.events(), std::vector<int32_t> { StateEvent::editBufferChanged }) << "the panel shows it again";
     EXPECT_TRUE (heard (rig).empty()) << "nothing on the wire";
 }
@@ -550,25 +555,25 @@ TEST (MainCompMenus, CopyTakesTheProgramWithoutSendingIt)
 TEST (MainCompMenus, ModelAndChannelMenusTickTheCurrentChoiceAndAModelShowsAtOnce)
 {
     EditorRig rig;
-    if (rig.main->isAboutOpen()) // the first opening's welcome
-        rig.main->toggleAbout (0);
-    rig.main->showChannelMenu();
+    if (rig.main->getOverlays().isOpen (OverlayHost::about)) // the first opening's welcome
+        rig.main->getOverlays().toggle (OverlayHost::about);
+    rig.main->getCommands().invoke (EditorCommands::channelMenu);
     EXPECT_EQ (rig.tickedItems, juce::StringArray ("Channel 1"));
-    rig.pick = 7;
-    rig.main->showChannelMenu();
+    rig.pick = EditorCommands::channel (7);
+    rig.main->getCommands().invoke (EditorCommands::channelMenu);
     rig.pick = 0;
-    rig.main->showChannelMenu();
+    rig.main->getCommands().invoke (EditorCommands::channelMenu);
     EXPECT_EQ (rig.tickedItems, juce::StringArray ("Channel 7"));
 
-    rig.main->showModelMenu();
+    rig.main->getCommands().invoke (EditorCommands::modelMenu);
     EXPECT_EQ (rig.tickedItems, juce::StringArray ("Model Prophet~5"));
 
     // the edit bar's logo changes with the choice, in the editor already open
     auto& bar = rig.main->getEditBar();
     const auto logo = [&bar] { return bar.createComponentSnapshot (bar.getLogoBounds()); };
     const auto prophet5 = logo();
-    rig.pick = 2;
-    rig.main->showModelMenu();
+    rig.pick = EditorCommands::prophet10;
+    rig.main->getCommands().invoke (EditorCommands::modelMenu);
     EXPECT_EQ (bar.getModel(), 1);
     const auto prophet10 = logo();
     bool changed = false;
@@ -577,25 +582,25 @@ TEST (MainCompMenus, ModelAndChannelMenusTickTheCurrentChoiceAndAModelShowsAtOnc
             changed = prophet5.getPixelAt (x, y) != prophet10.getPixelAt (x, y);
     EXPECT_TRUE (changed) << "the Prophet-10's logo is drawn";
     rig.pick = 0;
-    rig.main->showModelMenu();
+    rig.main->getCommands().invoke (EditorCommands::modelMenu);
     EXPECT_EQ (rig.tickedItems, juce::StringArray ("Model Prophet~10"));
 
     // an About panel open at the time shows the chosen model's picture too
-    rig.main->toggleAbout (0);
-    ASSERT_TRUE (rig.main->isAboutOpen());
-    EXPECT_EQ (rig.main->getAboutPanel()->getModel(), 1);
-    rig.main->modelMenuChosen (1);
-    EXPECT_EQ (rig.main->getAboutPanel()->getModel(), 0);
+    rig.main->getOverlays().toggle (OverlayHost::about);
+    ASSERT_TRUE (rig.main->getOverlays().isOpen (OverlayHost::about));
+    EXPECT_EQ (rig.main->getOverlays().getAbout()->getModel(), 1);
+    rig.main->getCommands().invoke (EditorCommands::prophet5);
+    EXPECT_EQ (rig.main->getOverlays().getAbout()->getModel(), 0);
     EXPECT_EQ (bar.getModel(), 0);
-    rig.main->toggleAbout (0);
+    rig.main->getOverlays().toggle (OverlayHost::about);
     pumpPending();
 }
 
 TEST (MainCompMenus, EachBarMenuOpensUnderItsOwnControlAndGivesTheKeysBackToThePlayer)
 {
     EditorRig rig;
-    if (rig.main->isAboutOpen())
-        rig.main->toggleAbout (0);
+    if (rig.main->getOverlays().isOpen (OverlayHost::about))
+        rig.main->getOverlays().toggle (OverlayHost::about);
     rig.main->chooseFromMenu = nullptr; // the real menus, on the screen
     rig.editor->addToDesktop (0);
     rig.editor->setVisible (true);
@@ -603,13 +608,13 @@ TEST (MainCompMenus, EachBarMenuOpensUnderItsOwnControlAndGivesTheKeysBackToTheP
     auto& player = rig.main->getKeyboard().getKeyPlayer();
     auto* modal = juce::ModalComponentManager::getInstance();
 
-    const struct { const char* what; void (MainComp::*show)(); juce::Component* anchor; } cases[] = {
-        { "FILE", &MainComp::showFileMenu, bar.getButton (AppBar::fileId) },
-        { "EDIT", &MainComp::showEditMenu, bar.getButton (AppBar::editId) },
-        { "PARAM", &MainComp::showParamMenu, bar.getButton (AppBar::paramId) },
-        { "SEND", &MainComp::showSendMenu, bar.getButton (AppBar::sendId) },
-        { "MODEL", &MainComp::showModelMenu, bar.getButton (AppBar::modelId) },
-        { "channel", &MainComp::showChannelMenu, &bar.getChannelLabel() },
+    const struct { const char* what; EditorCommands::Id show; juce::Component* anchor; } cases[] = {
+        { "FILE", EditorCommands::fileMenu, bar.getButton (AppBar::fileId) },
+        { "EDIT", EditorCommands::editMenu, bar.getButton (AppBar::editId) },
+        { "PARAM", EditorCommands::paramMenu, bar.getButton (AppBar::paramId) },
+        { "SEND", EditorCommands::sendMenu, bar.getButton (AppBar::sendId) },
+        { "MODEL", EditorCommands::modelMenu, bar.getButton (AppBar::modelId) },
+        { "channel", EditorCommands::channelMenu, &bar.getChannelLabel() },
     };
     for (const auto& c : cases)
     {
@@ -618,7 +623,7 @@ TEST (MainCompMenus, EachBarMenuOpensUnderItsOwnControlAndGivesTheKeysBackToTheP
         rig.main->grabKeyboardFocus();
         ASSERT_TRUE (pumpUntil ([&] { return rig.main->hasKeyboardFocus (false); }));
 
-        (rig.main->*c.show)();
+        rig.main->getCommands().invoke (c.show);
         ASSERT_TRUE (pumpUntil ([&] { return modal->getNumModalComponents() > 0; }));
         const auto menuX = modal->getModalComponent (0)->getScreenX();
         EXPECT_NEAR (menuX, c.anchor->getScreenX(), 10) << "opens under its own control";
@@ -656,7 +661,7 @@ TEST (MainCompStatus, TheStatusLineSaysWhatJustHappenedToTheProgram)
     auto& strip = rig.main->getKeyboard();
     const auto showEvents = [&] { rig.engine().dispatchPendingNotifications(); pumpPending(); };
 
-    rig.main->sendCurrentProgram();
+    rig.main->getCommands().invoke (EditorCommands::sendCurrentProgram);
     EXPECT_EQ (strip.getStatus(), "Program sent");
     rig.settle(); // the dump is in before the instrument's program is changed under it
 
@@ -670,7 +675,7 @@ TEST (MainCompStatus, TheStatusLineSaysWhatJustHappenedToTheProgram)
     // no output: a panel edit and a note both say they went nowhere, and so does SEND
     rig.engine().selectOutputPort (0);
     showEvents();
-    rig.main->sendCurrentProgram();
+    rig.main->getCommands().invoke (EditorCommands::sendCurrentProgram);
     EXPECT_EQ (strip.getStatus(), "Not connected: program not sent");
     rig.main->getEditorPanel().getSurface().getControl (17)->applyValue (30);
     showEvents();
@@ -689,7 +694,7 @@ TEST (MainCompFiles, TheFileMenuLoadsAProgramAndSavesOneThatLoadsBack)
     const auto& folder = rig.folder;
     std::vector<juce::File> answers;
     std::vector<FileMan::Request> asked;
-    rig.main->chooseFile = [&] (const FileMan::Request& request, std::function<void (const juce::File&)> done)
+    rig.main->getFileCommands().chooseFile = [&] (const FileMan::Request& request, std::function<void (const juce::File&)> done)
     {
         asked.push_back (request);
         ASSERT_FALSE (answers.empty());
@@ -711,7 +716,7 @@ TEST (MainCompFiles, TheFileMenuLoadsAProgramAndSavesOneThatLoadsBack)
     std::memcpy (record.data() + 65, "From A File     ", 16);
     folder.write ("Lead.syx", Bytes { 0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7 } + ProgramSysex::editBufferDump (record));
     answers = { folder.file ("Lead.syx") };
-    rig.main->fileMenuChosen (1);
+    rig.main->getCommands().invoke (EditorCommands::loadProgram);
     EXPECT_EQ (asked.back().filter, "*.p5_p;*.syx;");
     EXPECT_EQ (rig.engine().getEditBuffer(), record);
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "LOADED Lead.syx");
@@ -720,13 +725,13 @@ TEST (MainCompFiles, TheFileMenuLoadsAProgramAndSavesOneThatLoadsBack)
     EXPECT_EQ (rig.main->getEditorPanel().getSurface().getControl (17)->getDisplayText(), cutoffText);
     EXPECT_EQ (rig.hostText ("FILTER CUTOFF"), cutoffText);
 
-    rig.main->showFileMenu();
+    rig.main->getCommands().invoke (EditorCommands::fileMenu);
     EXPECT_EQ (rig.shownItems, juce::StringArray ({ "Load Single Program", "Save From A File", "About" }));
 
     // Saved under a typed name without extension: the program file's own is added, and the file,
     // of a program from no slot, is its edit-buffer dump.
     answers = { folder.file ("Saved") };
-    rig.main->fileMenuChosen (2);
+    rig.main->getCommands().invoke (EditorCommands::saveProgram);
     EXPECT_EQ (asked.back().title, "Save Prophet~5/10 Program");
     EXPECT_EQ (asked.back().initialFile.getFileName(), "From A File");
     EXPECT_EQ (folder.read ("Saved.p5_p"), ProgramSysex::editBufferDump (record));
@@ -736,21 +741,21 @@ TEST (MainCompFiles, TheFileMenuLoadsAProgramAndSavesOneThatLoadsBack)
     const auto group = rig.engine().getCurrentBank(), index = rig.engine().getCurrentProgram();
     rig.engine().getInstrumentBank (group).storeProgram (index, record);
     answers = { folder.file ("Slot.p5_p") };
-    rig.main->fileMenuChosen (2);
+    rig.main->getCommands().invoke (EditorCommands::saveProgram);
     EXPECT_EQ (folder.read ("Slot.p5_p"), ProgramSysex::programDump (group, index, record));
     rig.engine().storeProgram (false, 0, 0, rig.engine().getPluginBank().programRecord (3));
     answers = { folder.file ("Slot.p5_p") };
-    rig.main->fileMenuChosen (1);
+    rig.main->getCommands().invoke (EditorCommands::loadProgram);
     EXPECT_EQ (rig.engine().getEditBuffer(), record);
 
     // A file with no program in it changes nothing and says so; a cancelled dialog says nothing.
     folder.write ("Notes.p5_p", Bytes (300, 'x'));
     answers = { folder.file ("Notes.p5_p"), juce::File() };
-    rig.main->fileMenuChosen (1);
+    rig.main->getCommands().invoke (EditorCommands::loadProgram);
     EXPECT_EQ (rig.engine().getEditBuffer(), record);
     EXPECT_TRUE (rig.main->getKeyboard().getStatus().contains ("NO PROGRAM FOUND IN Notes.p5_p"));
     rig.main->getKeyboard().setStatus ({});
-    rig.main->fileMenuChosen (1);
+    rig.main->getCommands().invoke (EditorCommands::loadProgram);
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "");
 }
 
@@ -759,25 +764,25 @@ TEST (MainCompFiles, AFailedSaveKeepsTheOldFileAndSaysSo)
     EditorRig rig;
     const auto& folder = rig.folder;
     juce::File answer;
-    rig.main->chooseFile = [&] (const FileMan::Request&, std::function<void (const juce::File&)> done) { done (answer); };
+    rig.main->getFileCommands().chooseFile = [&] (const FileMan::Request&, std::function<void (const juce::File&)> done) { done (answer); };
 
     // A write that fails half-way leaves the old file byte for byte.
     const Bytes old { 0xF0, 0x01, 0x32, 0x03, 0x01, 0x02, 0xF7, 0x0A, 0x0B, 0x0C };
     folder.write ("Old.p5_p", old);
-    rig.main->writeFile = [] (const juce::File& file, const void* data, size_t size)
+    rig.main->getFileCommands().writeFile = [] (const juce::File& file, const void* data, size_t size)
     {
         return SafeFile::replace (file, [&] (juce::OutputStream& out) { return out.write (data, size / 2) && false; });
     };
     answer = folder.file ("Old.p5_p");
-    rig.main->fileMenuChosen (2);
+    rig.main->getCommands().invoke (EditorCommands::saveProgram);
     EXPECT_EQ (folder.read ("Old.p5_p"), old);
     EXPECT_TRUE (rig.main->getKeyboard().getStatus().startsWith ("NOT SAVED: Old.p5_p")) << rig.main->getKeyboard().getStatus();
 
     // A folder that cannot be made (a file stands where it would be).
-    rig.main->writeFile = SafeFile::replaceWith;
+    rig.main->getFileCommands().writeFile = SafeFile::replaceWith;
     folder.write ("NotAFolder", old);
     answer = folder.file ("NotAFolder").getChildFile ("Lead.p5_p");
-    rig.main->fileMenuChosen (2);
+    rig.main->getCommands().invoke (EditorCommands::saveProgram);
     EXPECT_TRUE (rig.main->getKeyboard().getStatus().startsWith ("NOT SAVED: Lead.p5_p"));
     EXPECT_EQ (folder.read ("NotAFolder"), old);
 }

@@ -14,9 +14,9 @@ struct SetupRig : EditorRig
 {
     SetupRig()
     {
-        main->toggleAbout (0);
-        main->toggleMidiSetup();
-        setup = main->getMidiSetup();
+        main->getOverlays().toggle (OverlayHost::about);
+        main->getOverlays().toggle (OverlayHost::midiSetup);
+        setup = main->getOverlays().getMidiSetup();
         setup->chooseFromMenu = [this] (const juce::PopupMenu& menu) { ++menusShown; return pickFrom (menu); };
         pumpUntil ([this] { return engine().isOnline(); });
         settle();
@@ -57,10 +57,10 @@ TEST (MidiSetup, OpensWithThePortsOptionsAndLatencyOfTheEngine)
     rig.engine().setSendProgramChanges (false);
     std::unique_ptr<juce::AudioProcessorEditor> editor (rig.processor->createEditor());
     auto* main = dynamic_cast<MorvexAudioProcessorEditor&> (*editor).getMainComp();
-    main->toggleMidiSetup();
-    auto* setup = main->getMidiSetup();
+    main->getOverlays().toggle (OverlayHost::midiSetup);
+    auto* setup = main->getOverlays().getMidiSetup();
     ASSERT_NE (setup, nullptr);
-    EXPECT_FALSE (main->isAboutOpen()); // the setup window closed it
+    EXPECT_FALSE (main->getOverlays().isOpen (OverlayHost::about)); // the setup window closed it
 
     EXPECT_EQ (setup->getInputNames(), juce::StringArray ("NONE", SimulatedProphet::defaultName));
     EXPECT_EQ (setup->getOutputNames(), juce::StringArray ("NONE", SimulatedProphet::defaultName));
@@ -92,8 +92,8 @@ TEST (MidiSetup, WithoutAnyDeviceThePortBoxesOpenNoMenu)
     MorvexAudioProcessor processor (std::make_shared<MidiDevices> (false), folder.folder);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     auto* main = dynamic_cast<MorvexAudioProcessorEditor&> (*editor).getMainComp();
-    main->toggleMidiSetup();
-    auto& setup = *main->getMidiSetup();
+    main->getOverlays().toggle (OverlayHost::midiSetup);
+    auto& setup = *main->getOverlays().getMidiSetup();
     int menus = 0;
     setup.chooseFromMenu = [&menus] (const juce::PopupMenu&) { ++menus; return 1; };
 
@@ -201,8 +201,8 @@ TEST (MidiSetup, ChoosingTheInstrumentsPortsBringsItOnLineAndTheSameEntryReopens
     ProcessorRig rig (false);
     std::unique_ptr<juce::AudioProcessorEditor> editor (rig.processor->createEditor());
     auto* main = dynamic_cast<MorvexAudioProcessorEditor&> (*editor).getMainComp();
-    main->toggleMidiSetup();
-    auto& setup = *main->getMidiSetup();
+    main->getOverlays().toggle (OverlayHost::midiSetup);
+    auto& setup = *main->getOverlays().getMidiSetup();
     juce::StringArray shown;
     setup.chooseFromMenu = [&shown] (const juce::PopupMenu& menu)
     {
@@ -235,7 +235,7 @@ TEST (MidiSetup, ChoosingTheInstrumentsPortsBringsItOnLineAndTheSameEntryReopens
     const auto portsFile = rig.folder.file (SettingsFolder::portsFileName);
     portsFile.deleteFile();
     setup.stsButtonClicked (&setup.getOkButton(), MIDI_Setup::okId);
-    EXPECT_EQ (main->getMidiSetup(), nullptr);
+    EXPECT_EQ (main->getOverlays().getMidiSetup(), nullptr);
     EXPECT_TRUE (portsFile.loadFileAsString().contains (SimulatedProphet::defaultName));
 }
 
@@ -261,7 +261,7 @@ TEST (MidiSetup, TheGlobalsPanelSendsEveryChoiceAndShowsTheInstrumentsValues)
     // the instrument's own values, as its dump brings them
     rig.instrument->setGlobal (0, 0);
     rig.instrument->setGlobal (1, 100);
-    rig.main->midiSetupAction (MIDI_SetupListener::globalsRequested, 0);
+    rig.main->getOverlays().midiSetupAction (MIDI_SetupListener::globalsRequested, 0);
     ASSERT_TRUE (pumpUntil ([&] { return rig.engine().getGlobals()[1] == 100; }));
     EXPECT_EQ (controls[0]->valueText (controls[0]->getValue()), "-12");
     EXPECT_EQ (controls[1]->valueText (controls[1]->getValue()), "50");
@@ -292,9 +292,9 @@ TEST (MidiSetup, TheDelaySliderTimesTheNextClockSend)
     rig.processor->prepareToPlay (44100.0, 512);
     rig.engine().setSendClock (true);
     // the window shows the rate the host runs at now
-    rig.main->toggleMidiSetup();
-    rig.main->toggleMidiSetup();
-    auto& slider = rig.main->getMidiSetup()->getSync().getSlider();
+    rig.main->getOverlays().toggle (OverlayHost::midiSetup);
+    rig.main->getOverlays().toggle (OverlayHost::midiSetup);
+    auto& slider = rig.main->getOverlays().getMidiSetup()->getSync().getSlider();
 
     // the bar runs from x 18 for 164 pixels over 0..1000 ms: 41 pixels are 250 ms
     slider.mouseDown (at (slider, 59.0f, 9.0f));
@@ -335,20 +335,20 @@ TEST (MidiSetup, F7AndTheMidiButtonToggleItExceptDuringATransfer)
 {
     SetupRig rig;
     EXPECT_TRUE (rig.main->keyPlayed (MainComp::frontPanel, MainComp::keyF7, false, false, false));
-    EXPECT_EQ (rig.main->getMidiSetup(), nullptr);
+    EXPECT_EQ (rig.main->getOverlays().getMidiSetup(), nullptr);
 
     rig.instrument->setSilent (true); // the transfer waits for its first answer
     ASSERT_TRUE (rig.engine().startTransfer (MidiCntrState::receiveOneGroup, 0));
     rig.main->stsButtonClicked (rig.main->getAppBar().getButton (AppBar::midiId), AppBar::midiId);
-    EXPECT_EQ (rig.main->getMidiSetup(), nullptr);
+    EXPECT_EQ (rig.main->getOverlays().getMidiSetup(), nullptr);
     rig.engine().cancelTransfer();
     rig.instrument->setSilent (false);
 
     rig.main->stsButtonClicked (rig.main->getAppBar().getButton (AppBar::midiId), AppBar::midiId);
-    ASSERT_NE (rig.main->getMidiSetup(), nullptr);
+    ASSERT_NE (rig.main->getOverlays().getMidiSetup(), nullptr);
     // it covers the whole editor, and follows its size
     rig.editor->setSize (900, 600);
-    EXPECT_EQ (rig.main->getMidiSetup()->getBounds(), rig.main->getLocalBounds());
+    EXPECT_EQ (rig.main->getOverlays().getMidiSetup()->getBounds(), rig.main->getLocalBounds());
 }
 
 TEST (MidiSetup, TheComputerKeyDrawingNamesEveryKeyBlackOrWhite)
@@ -382,13 +382,13 @@ TEST (MidiSetup, TheStandaloneGreysTheOptionsOnlyAHostGivesAMeaningTo)
                                                                  : juce::AudioProcessor::wrapperType_Undefined);
         EditorRig rig;
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        rig.main->toggleMidiSetup();
-        auto& setup = *rig.main->getMidiSetup();
+        rig.main->getOverlays().toggle (OverlayHost::midiSetup);
+        auto& setup = *rig.main->getOverlays().getMidiSetup();
         EXPECT_EQ (setup.areHostOptionsShown(), ! standalone);
         for (int t = 0; t < MIDI_Setup::numToggles; ++t)
             EXPECT_EQ (setup.getToggle ((MIDI_Setup::Toggle) t).isEnabled(), ! standalone || ! MIDI_Setup::isHostOnly ((MIDI_Setup::Toggle) t)) << t;
         EXPECT_EQ (setup.getSync().isEnabled(), ! standalone) << "the latency";
-        rig.main->toggleMidiSetup();
+        rig.main->getOverlays().toggle (OverlayHost::midiSetup);
         pumpPending();
     }
 }

@@ -83,7 +83,7 @@ TEST (Restart, EveryMachineWideOptionSurvivesTheEngine)
         // (where the ports were chosen) still open
         std::unique_ptr<juce::AudioProcessorEditor> editor (rig.processor->createEditor());
         editor->setSize (1100, 700);
-        dynamic_cast<MorvexAudioProcessorEditor&> (*editor).getMainComp()->toggleMidiSetup();
+        dynamic_cast<MorvexAudioProcessorEditor&> (*editor).getMainComp()->getOverlays().toggle (OverlayHost::midiSetup);
     }
     const auto before = MachineSetup::of (*rig.processor);
     ASSERT_EQ (before.window.getWidth(), 1100) << "the layout to compare is the one set";

@@ -254,7 +254,7 @@ TEST (SoundHistory, UndoingAProgramSelectBringsTheEditsBackAsADumpAndLeavesTheGr
     HostRecorder host;
     rig.processor->addListener (&host);
     const auto selected = rig.engine().getEditBuffer();
-    rig.main->undo();
+    rig.main->getCommands().invoke (EditorCommands::undo);
     EXPECT_EQ (rig.engine().getEditBuffer(), edited);
     EXPECT_EQ (rig.control (cutoff).getValue(), edited[cutoff]);
     // the host hears of every value the undo changed
@@ -309,7 +309,7 @@ TEST (SoundHistory, TheHistoryOutlivesTheEditor)
     rig.main = rig.editor->getMainComp();
     rig.main->chooseFromMenu = [&rig] (const juce::PopupMenu& menu) { return rig.pickFrom (menu); };
 
-    rig.main->showEditMenu();
+    rig.main->getCommands().invoke (EditorCommands::editMenu);
     EXPECT_EQ (rig.shownItems[0], "Undo " + rig.engine().getParTable().getName (cutoff));
     // Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo
     rig.main->keyPlayed (MainComp::frontPanel, 'z', false, false, true);
@@ -410,16 +410,16 @@ TEST (SoundHistory, TheMarksFollowAnEditItsUndoAndADoubleClick)
     EXPECT_FALSE (rig.control (cutoff + 1).isEdited());
     EXPECT_EQ (knob.getTooltip(), rig.engine().getParTable().getName (cutoff) + ": " + knob.getDisplayText());
 
-    rig.main->undo();
+    rig.main->getCommands().invoke (EditorCommands::undo);
     pumpPending();
     EXPECT_FALSE (knob.isEdited());
 
-    rig.main->redo();
+    rig.main->getCommands().invoke (EditorCommands::redo);
     pumpPending();
     EXPECT_TRUE (knob.isEdited());
 
     // sending the sound to the instrument leaves it an edit of the same program
-    rig.main->sendCurrentProgram();
+    rig.main->getCommands().invoke (EditorCommands::sendCurrentProgram);
     rig.main->handleEvents (rig.events());
     EXPECT_TRUE (knob.isEdited());
 

@@ -13,8 +13,8 @@ struct WriteRig : EditorRig
 {
     WriteRig()
     {
-        if (main->isAboutOpen())
-            main->toggleAbout (0);
+        if (main->getOverlays().isOpen (OverlayHost::about))
+            main->getOverlays().toggle (OverlayHost::about);
         engine().selectProgram (45, false, false);
         auto record = engine().getEditBuffer();
         DSI_Program program;
@@ -31,16 +31,16 @@ struct WriteRig : EditorRig
 
     WriteSnd& panel()
     {
-        if (main->getWritePanel() == nullptr)
-            main->toggleWritePanel();
-        return *main->getWritePanel();
+        if (main->getOverlays().getWritePanel() == nullptr)
+            main->getOverlays().toggle (OverlayHost::writePanel);
+        return *main->getOverlays().getWritePanel();
     }
 
     /** WRITE, then waits for the instrument's answer to have been judged. */
     void write()
     {
         main->stsButtonClicked (&panel().getWriteButton(), WriteSnd::writeId);
-        EXPECT_EQ (main->getWritePanel(), nullptr) << "WRITE closes the panel";
+        EXPECT_EQ (main->getOverlays().getWritePanel(), nullptr) << "WRITE closes the panel";
         pumpUntil ([&] { return engine().getWriteCheck().state != GroupTransfer::WriteCheck::pending
                              && ! main->getKeyboard().getStatus().startsWith ("WRITING"); }, 5000);
         pumpPending();
@@ -51,11 +51,11 @@ struct WriteRig : EditorRig
 TEST (WritePanel, OpensOnTheCurrentSlotWithTheSoundsNameAndCategory)
 {
     WriteRig rig;
-    rig.main->toggleGroupManager();
+    rig.main->getOverlays().toggle (OverlayHost::groupManager);
     EXPECT_TRUE (rig.main->keyPlayed (MainComp::frontPanel, 'w', false, false, true)) << "Ctrl+W";
-    ASSERT_NE (rig.main->getWritePanel(), nullptr);
-    auto& panel = *rig.main->getWritePanel();
-    EXPECT_FALSE (rig.main->isGroupManagerOpen());
+    ASSERT_NE (rig.main->getOverlays().getWritePanel(), nullptr);
+    auto& panel = *rig.main->getOverlays().getWritePanel();
+    EXPECT_FALSE (rig.main->getOverlays().isOpen (OverlayHost::groupManager));
     EXPECT_EQ (rig.main->getActivePanel(), MainComp::writePanelCode);
     EXPECT_EQ (panel.getGrid().getMode(), StsGrid::programMode);
     EXPECT_EQ (panel.getGrid().getGroup(), 1);
@@ -86,13 +86,13 @@ TEST (WritePanel, OpensOnTheCurrentSlotWithTheSoundsNameAndCategory)
     const auto scale = display.getScale();
     display.mouseDown (MouseEvents::at (display, 60.0f * scale, 34.0f * scale));
     EXPECT_NE (panel.getRenameBox(), nullptr);
-    rig.pick = 8;
+    rig.pick = GroupMenus::categoryId (7);
     display.mouseDown (MouseEvents::at (display, 100.0f * scale, 12.0f * scale));
     EXPECT_EQ (panel.getDisplay().getCategory(), 7);
 
     // CANCEL: nothing written, nothing current changed
     rig.main->stsButtonClicked (&panel.getCancelButton(), WriteSnd::cancelId);
-    EXPECT_EQ (rig.main->getWritePanel(), nullptr);
+    EXPECT_EQ (rig.main->getOverlays().getWritePanel(), nullptr);
     EXPECT_EQ (rig.main->getActivePanel(), MainComp::frontPanel);
     EXPECT_EQ (rig.engine().getCurrentBank(), 1);
     EXPECT_EQ (rig.engine().getCurrentProgram(), 5);
@@ -102,7 +102,7 @@ TEST (WritePanel, OpensOnTheCurrentSlotWithTheSoundsNameAndCategory)
     rig.instrument->setSilent (true);
     ASSERT_TRUE (rig.engine().startTransfer (MidiCntrState::receiveOneGroup, 0));
     rig.main->stsButtonClicked (rig.main->getAppBar().getButton (AppBar::writeId), AppBar::writeId);
-    EXPECT_EQ (rig.main->getWritePanel(), nullptr);
+    EXPECT_EQ (rig.main->getOverlays().getWritePanel(), nullptr);
     rig.engine().cancelTransfer();
 }
 
@@ -150,7 +150,7 @@ TEST (WritePanel, AWriteTheInstrumentLostIsReportedAndWrittenAgain)
         panel.getGrid().selectRow (3);
         rig.write();
 
-        auto* alert = rig.main->getProgressBar();
+        auto* alert = rig.main->getOverlays().getProgress();
         ASSERT_NE (alert, nullptr);
         EXPECT_EQ (alert->getOverallText(), "Write not confirmed");
         EXPECT_TRUE (alert->getReportLines()[0].startsWith ("Write to U: 3  1  4 not confirmed"));
@@ -161,7 +161,7 @@ TEST (WritePanel, AWriteTheInstrumentLostIsReportedAndWrittenAgain)
         rig.main->stsButtonClicked (&alert->getRetryButton(), ProgBar::retryId);
         ASSERT_TRUE (pumpUntil ([&] { return rig.main->getKeyboard().getStatus() == "Written and verified"; }, 5000));
         EXPECT_EQ (rig.instrument->getProgram (2, 3), rig.engine().getInstrumentBank (2).programRecord (3));
-        EXPECT_EQ (rig.main->getProgressBar(), nullptr);
+        EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr);
     }
 }
 
@@ -172,5 +172,5 @@ TEST (WritePanel, WithoutAnInputTheWriteIsSaidToBeUnverified)
     rig.panel();
     rig.write();
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "Written (not verified: no MIDI input)");
-    EXPECT_EQ (rig.main->getProgressBar(), nullptr);
+    EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr);
 }

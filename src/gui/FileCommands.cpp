@@ -1,0 +1,100 @@
+#include "gui/FileCommands.h"
+#include "gui/GroupMenus.h"
+#include "gui/MainComp.h"
+#include "groups/ProgramLocation.h"
+#include "plugin/MorvexAudioProcessor.h"
+
+FileCommands::FileCommands (MainComp& e) : editor (e), engine (e.getEngine())
+{
+}
+
+void FileCommands::choose (const FileMan::Request& request, std::function<void (const juce::File&)> done)
+{
+    if (chooseFile)
+        chooseFile (request, std::move (done));
+    else
+        nativeFileChooser.choose (request, std::move (done));
+}
+
+void FileCommands::notFound()
+{
+    if (fileMan.confirmed)
+        editor.showNotice ("NO PROGRAM FOUND IN " + juce::File (fileMan.chosenPath).getFileName());
+}
+
+void FileCommands::loadProgramFile()
+{
+    fileMan.loadProgramFile ([this] (bool loaded)
+    {
+        if (! loaded)
+            return notFound();
+        engine.storeProgram (false, 0, 0, fileMan.parsedProgram.getData(), InstrumentSync::Origin::user, StoredSource::from (StoredSource::file));
+        editor.showNotice ("LOADED " + juce::File (fileMan.chosenPath).getFileName());
+    });
+}
+
+void FileCommands::saveProgramFile()
+{
+    const auto record = engine.getCurrentSound().withEdits();
+    const auto group = engine.getCurrentBank(), index = engine.getCurrentProgram();
+    const auto stored = ProgramLocation::isValid (group, index) && engine.getInstrumentBank (group).programRecord (index) == record;
+    saveProgram (record, stored ? group : -1, stored ? index : -1);
+}
+
+void FileCommands::saveProgram (const ProgramSysex::Record& record, int group, int index)
+{
+    const auto name = Bank_Program::nameFrom (record).trim();
+    fileMan.chooseFile (FileMan::Mode::save, FileMan::program, name.isEmpty() ? "Untitled" : name, [this, record, group, index] (bool chosen)
+    {
+        if (chosen)
+            writeUserFile (ProgramFile::writeSingle (record, group, index));
+    });
+}
+
+void FileCommands::loadProgramInto (int group, int index)
+{
+    fileMan.loadProgramFile ([this, group, index] (bool loaded)
+    {
+        if (loaded)
+            engine.storeProgram (true, group, index, fileMan.parsedProgram.getData());
+        else
+            notFound();
+    });
+}
+
+void FileCommands::loadGroupFile (int group)
+{
+    fileMan.loadGroupFile ([this, group] (bool loaded)
+    {
+        if (! loaded)
+            return notFound();
+        auto& bank = engine.getInstrumentBank (group);
+        const auto count = juce::jmin ((int) fileMan.groupRecords.size(), ProgramLocation::programsPerGroup);
+        for (int k = 0; k < count; ++k)
+            bank.storeProgram (k, fileMan.groupRecords[(size_t) k]);
+        editor.getGroupManagerControl().groupsReplaced();
+        editor.showNotice ("LOADED " + juce::File (fileMan.chosenPath).getFileName());
+    });
+}
+
+void FileCommands::saveGroupFile (int group)
+{
+    fileMan.chooseFile (FileMan::Mode::save, FileMan::programGroup, GroupMenus::groupName (group), [this, group] (bool chosen)
+    {
+        if (! chosen)
+            return;
+        std::vector<ProgramSysex::Record> records;
+        for (int i = 0; i < ProgramLocation::programsPerGroup; ++i)
+            records.push_back (engine.getInstrumentBank (group).programRecord (i));
+        writeUserFile (ProgramFile::writeGroup (group, records));
+    });
+}
+
+void FileCommands::writeUserFile (const std::vector<uint8_t>& bytes)
+{
+    const juce::File file (fileMan.chosenPath);
+    if (writeFile (file, bytes.data(), bytes.size()))
+        editor.showNotice ("SAVED " + file.getFileName());
+    else
+        editor.showNotice ("NOT SAVED: " + file.getFileName() + " COULD NOT BE WRITTEN");
+}

@@ -1,0 +1,209 @@
+#include "gui/TransferView.h"
+#include "gui/MainComp.h"
+#include "groups/ProgramLocation.h"
+#include "model/DSI_Program.h"
+#include "plugin/MorvexAudioProcessor.h"
+
+TransferView::TransferView (MainComp& e) : editor (e), engine (e.getEngine())
+{
+}
+
+TransferView::~TransferView()
+{
+    stopTimer();
+}
+
+void TransferView::startTransfer (int kind, int group, int sourceGroup)
+{
+    if (engine.startTransfer (kind, group, sourceGroup))
+        showTransfer();
+    else if (! engine.isBusy())
+        editor.showNotice ("NO MIDI OUTPUT: CHOOSE THE INSTRUMENT IN MIDI SETUP");
+}
+
+void TransferView::showTransfer()
+{
+    auto& overlays = editor.getOverlays();
+    // a report still on screen gives way to the transfer that has just started
+    if (auto* shown = overlays.getProgress(); shown != nullptr && shown->isReport())
+        closeProgress();
+
+    const auto fresh = overlays.getProgress() == nullptr;
+    overlays.open (OverlayHost::progress);
+    auto& progress = *overlays.getProgress();
+    if (fresh)
+    {
+        progress.getCancelButton().addListener (&editor);
+        progress.getRetryButton().addListener (&editor);
+        progress.getCloseButton().addListener (&editor);
+    }
+
+    const auto status = engine.getTransferStatus();
+    if (status.last.group >= 0)
+        progress.showProgress (status.last.group, status.last.program);
+    showPace();
+    startTimer (paceIntervalMs);
+}
+
+void TransferView::showProgress (int group, int program)
+{
+    if (auto* progress = editor.getOverlays().getProgress(); progress != nullptr && ! progress->isReport())
+        progress->showProgress (group, program);
+}
+
+void TransferView::groupsChanged()
+{
+    if (auto* progress = editor.getOverlays().getProgress(); progress != nullptr && progress->isReport())
+        progress->showReport (engine.getTransferStatus());
+}
+
+void TransferView::showPace()
+{
+    const auto status = engine.getTransferStatus();
+    if (! status.running)
+        return;
+    if (auto* progress = editor.getOverlays().getProgress())
+        progress->showOverall (status);
+    editor.refreshStatusLine();
+}
+
+void TransferView::timerCallback()
+{
+    showPace();
+}
+
+void TransferView::transferEnded()
+{
+    // A new transfer may have begun since this one's end was queued.
+    if (engine.isBusy())
+        return;
+
+    const auto status = engine.getTransferStatus();
+    auto* progress = editor.getOverlays().getProgress();
+    if (! status.unseen)
+    {
+        // cancelled here, or already reported: only the running display goes
+        if (progress != nullptr && ! progress->isReport())
+            closeProgress();
+        return;
+    }
+
+    engine.transferReportSeen();
+    editor.refreshStatusLine();
+    if (status.failed.empty())
+    {
+        closeProgress();
+        editor.showNotice (ProgBar::countText (status).toUpperCase());
+        return;
+    }
+
+    showTransfer();
+    stopTimer();
+    editor.getOverlays().getProgress()->showReport (status);
+    reportAction = ReportAction::retryFailed;
+}
+
+void TransferView::endTransfer()
+{
+    engine.cancelTransfer();
+    closeProgress();
+    editor.showNotice ("CANCELLED: " + ProgBar::countText (engine.getTransferStatus()).toUpperCase());
+}
+
+void TransferView::closeProgress()
+{
+    stopTimer();
+    editor.refreshStatusLine();
+    editor.getOverlays().close (OverlayHost::progress);
+}
+
+//==============================================================================
+void TransferView::writeFromPanel (WriteSnd& panel)
+{
+    // the sound with its edits, also while COMPARE plays the stored version
+    auto record = engine.getCurrentSound().withEdits();
+    DSI_Program program;
+    program.setRaw (record.data());
+    program.setName (panel.getName());
+    record = program.getData();
+    record[DSI_Program::categoryOffset] = (uint8_t) panel.getCategory();
+
+    const auto group = panel.getChosenGroup(), index = panel.getChosenProgram();
+    editor.getOverlays().close (OverlayHost::writePanel);
+    engine.writeProgram (group, index, record);
+    editor.showNotice ("WRITING TO " + ProgramLocation::gridLocationText (group, index).toUpperCase());
+}
+
+void TransferView::writeChecked()
+{
+    const auto check = engine.getWriteCheck();
+    const auto where = ProgramLocation::gridLocationText (check.slot.group, check.slot.program);
+    switch (check.state)
+    {
+        case GroupTransfer::WriteCheck::verified:
+            editor.showNotice ("Written and verified");
+            break;
+
+        case GroupTransfer::WriteCheck::noInput:
+            editor.showNotice ("Written (not verified: no MIDI input)");
+            break;
+
+        case GroupTransfer::WriteCheck::mismatch:
+        case GroupTransfer::WriteCheck::noAnswer:
+            if (editor.getOverlays().getProgress() != nullptr)
+                break; // a transfer or its report is on screen: it says more
+            editor.endNotice(); // "WRITING TO …" is over
+            showTransfer();
+            stopTimer();
+            editor.getOverlays().getProgress()->showAlert (
+                "Write not confirmed",
+                { "Write to " + where + " not confirmed " + juce::String::charToString (0x2014) + " the instrument may still hold the old program",
+                  check.state == GroupTransfer::WriteCheck::mismatch ? "It answered with a different program."
+                                                                    : "It did not answer when asked for the slot." },
+                "Write again");
+            reportAction = ReportAction::writeAgain;
+            break;
+
+        case GroupTransfer::WriteCheck::none:
+        case GroupTransfer::WriteCheck::pending:
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+bool TransferView::buttonClicked (StsBut* button)
+{
+    auto* progress = editor.getOverlays().getProgress();
+    if (progress == nullptr)
+        return false;
+
+    if (button == &progress->getCancelButton())
+    {
+        endTransfer();
+    }
+    else if (button == &progress->getCloseButton())
+    {
+        closeProgress();
+    }
+    else if (button == &progress->getRetryButton())
+    {
+        const auto action = reportAction;
+        closeProgress();
+        if (action == ReportAction::writeAgain)
+        {
+            const auto check = engine.getWriteCheck();
+            engine.writeProgram (check.slot.group, check.slot.program, check.record);
+            editor.showNotice ("WRITING TO " + ProgramLocation::gridLocationText (check.slot.group, check.slot.program).toUpperCase());
+        }
+        else if (engine.retryFailedTransfer())
+        {
+            showTransfer();
+        }
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}

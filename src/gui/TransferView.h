@@ -1,0 +1,60 @@
+#pragma once
+
+class StsBut;
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MainComp;
+class MidiCntrState;
+class WriteSnd;
+
+/** How the editor shows what goes to and from the instrument's memory: a group transfer's
+    progress and its report, and a written program's check. The transfers run in the engine;
+    this shows them, cancels them, retries what never answered and writes again what the
+    instrument did not take. Message thread only. */
+class TransferView : private juce::Timer
+{
+public:
+    /** How often a running transfer's count and time left are refreshed. */
+    static constexpr int paceIntervalMs = 250;
+
+    explicit TransferView (MainComp& editor);
+    ~TransferView() override;
+
+    /** `sourceGroup`: the group a one-group transmission writes (the current one when -1). */
+    void startTransfer (int kind, int group, int sourceGroup = -1);
+    /** CANCEL: the engine stops the transfer, keeping what arrived. */
+    void endTransfer();
+    /** A running transfer on screen (one started elsewhere, or still running as an editor opens). */
+    void showTransfer();
+    /** The transfer's end as the engine reports it: a report of slots that never answered, or a
+        notice of how many programs arrived. */
+    void transferEnded();
+    void showProgress (int group, int program);
+    /** A late answer may have filled a slot the report lists. */
+    void groupsChanged();
+
+    /** WRITE on the write panel: the sound with its edits, under the panel's name and category,
+        to the slot it chose; the panel closes. */
+    void writeFromPanel (WriteSnd& panel);
+    /** A written program was asked back: says whether the instrument holds it. */
+    void writeChecked();
+
+    /** A click on the progress panel's CANCEL, CLOSE or its action, as the editor routes it;
+        false for another button. */
+    bool buttonClicked (StsBut* button);
+
+private:
+    /** What the report's action button does. */
+    enum class ReportAction { retryFailed, writeAgain };
+
+    void timerCallback() override;
+    void showPace();
+    void closeProgress();
+
+    MainComp& editor;
+    MidiCntrState& engine;
+    ReportAction reportAction = ReportAction::retryFailed;
+
+    JUCE_DECLARE_NON_COPYABLE (TransferView)
+};
