@@ -1,5 +1,8 @@
 #pragma once
 
+#include "groups/ProgramLocation.h"
+#include "model/ProgramSysex.h"
+
 #include <array>
 #include <cstdint>
 
@@ -9,7 +12,7 @@ namespace FactoryData
 {
 constexpr int markerSize = 13;
 constexpr int numGroups = 5;
-constexpr int groupSize = 40 * 128;
+constexpr int groupSize = ProgramLocation::programsPerGroup * ProgramSysex::recordSize;
 constexpr int blockSize = markerSize + numGroups * groupSize + markerSize;
 
 using Block = std::array<uint8_t, blockSize>;

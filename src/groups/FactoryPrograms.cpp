@@ -20,7 +20,7 @@ enum P : uint8_t
     vintage = 37, atFilter = 38, atLfo = 39, envAmount = 40, velFilter = 41, velAmp = 42,
     fAttack = 43, aAttack = 44, fDecay = 45, aDecay = 46, fSustain = 47, aSustain = 48,
     fRelease = 49, aRelease = 50, releaseSwitch = 51, unison = 52, voiceCount = 53, detune = 54,
-    pitchBendRange = 86, volume = 89, category = 93
+    pitchBendRange = 86, volume = 89, category = DSI_Program::categoryOffset
 };
 
 enum Category : uint8_t

@@ -1,4 +1,5 @@
 #include "gui/AppBar.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 namespace
@@ -50,7 +51,7 @@ AppBar::AppBar (MorvexAudioProcessor& p, const juce::Array<int>& shownIds)
     channelLabel.setFontSize (12.0f);
     channelLabel.setJustification (juce::Justification::centred);
     channelLabel.setBackground (juce::Colours::black);
-    channelLabel.setOutline (juce::Colour (0xff9f9f9f));
+    channelLabel.setOutline (Palette::outline);
     channelLabel.setTooltip ("MIDI Channel");
     addAndMakeVisible (channelLabel);
 

@@ -1,4 +1,5 @@
 #include "gui/AppSetBarBut.h"
+#include "gui/Palette.h"
 
 AppSetBarBut::AppSetBarBut()
 {
@@ -9,7 +10,7 @@ AppSetBarBut::AppSetBarBut()
 void AppSetBarBut::paint (juce::Graphics& g)
 {
     // three grey bars, centred in the bar's 24-pixel height
-    g.setColour (hover ? juce::Colour (0xffd0d0d0) : juce::Colour (0xff9f9f9f));
+    g.setColour (hover ? juce::Colour (0xffd0d0d0) : Palette::outline);
     for (int i = 0; i < 3; ++i)
         g.fillRoundedRectangle (8.0f, 6.0f + 5.0f * (float) i, 18.0f, 2.5f, 1.0f);
 }

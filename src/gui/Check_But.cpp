@@ -1,4 +1,5 @@
 #include "gui/Check_But.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 Check_But::Check_But (const juce::String& text) : caption (text), boxes (Artwork::get ("checkbox_png")) {}
@@ -19,7 +20,7 @@ void Check_But::paint (juce::Graphics& g)
 
     if (caption.isNotEmpty())
     {
-        g.setColour (juce::Colour (0xffdddddd));
+        g.setColour (Palette::lettering);
         g.setFont (Artwork::arial (12.0f));
         g.drawText (caption, 30, 0, 300, 15, juce::Justification::centredLeft, true);
     }

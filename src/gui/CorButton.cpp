@@ -1,4 +1,5 @@
 #include "gui/CorButton.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 namespace
@@ -54,7 +55,7 @@ void CorButton::paint (juce::Graphics& g)
         paintGrip (g, body.withLeft ((float) gripX));
     }
 
-    g.setColour (juce::Colour (0xffdddddd));
+    g.setColour (Palette::lettering);
     g.setFont (Artwork::arial (12.0f));
     g.drawText (juce::String (percent) + "%", 0, 0, 36, height, juce::Justification::centred, false);
 }

@@ -1,4 +1,5 @@
 #include "gui/EditBar.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "midi/MidiCntrState.h"
 #include "model/DSI_Program.h"
@@ -82,7 +83,7 @@ void EditBar::paint (juce::Graphics& g)
     else
         g.fillAll (juce::Colour (0xff222222));
 
-    g.setColour (juce::Colour (0xff050505));
+    g.setColour (Palette::well);
     g.drawHorizontalLine (0, 0.0f, (float) getWidth());
     g.drawHorizontalLine (1, 0.0f, (float) getWidth());
 

@@ -1,4 +1,5 @@
 #include "gui/EditSurface.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "gui/Envel.h"
 #include "gui/PanelLegend.h"
@@ -186,6 +187,6 @@ void EditSurface::paint (juce::Graphics& g)
         g.fillAll (juce::Colour (0xff101010));
     g.drawImageAt (background, 0, 0);
 
-    g.setColour (juce::Colour (0xff050505));
+    g.setColour (Palette::well);
     g.drawRect (getLocalBounds(), 1);
 }

@@ -1,4 +1,5 @@
 #include "gui/EnvPanel.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 EnvPanel::EnvPanel (const juce::Image& background)
@@ -24,7 +25,7 @@ void EnvPanel::refresh (const ProgramSysex::Record& record)
 
 void EnvPanel::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xffdddddd));
+    g.setColour (Palette::lettering);
     g.setFont (Artwork::arial (11.0f, true));
     g.drawText ("FILTER  ENVELOPE", 25, 2, 232, 14, juce::Justification::centred, false);
     g.drawText ("AMPLIFIER  ENVELOPE", 265, 2, 232, 14, juce::Justification::centred, false);

@@ -1,4 +1,5 @@
 #include "gui/GlbCont.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "midi/MidiCntrState.h"
 
@@ -193,11 +194,11 @@ void GlbCont::paintValueBox (juce::Graphics& g)
         juce::Path arrow;
         const auto ax = (float) w - 10.0f;
         arrow.addTriangle (ax - 3.5f, 7.0f, ax + 3.5f, 7.0f, ax, 11.5f);
-        g.setColour (juce::Colour (0xff9f9f9f));
+        g.setColour (Palette::outline);
         g.fillPath (arrow);
     }
 
-    g.setColour (juce::Colour (0xffdddddd));
+    g.setColour (Palette::lettering);
     g.setFont (Artwork::arial (12.0f));
     g.drawText (valueText (getValue()), 0, 0, w, stripHeight, juce::Justification::centred, true);
 }
@@ -247,7 +248,7 @@ void GlbCont::paintKnob (juce::Graphics& g)
         g.drawLine (pointer, 2.0f);
     }
 
-    g.setColour (juce::Colour (0xffdddddd));
+    g.setColour (Palette::lettering);
     g.setFont (Artwork::arial (11.0f));
     g.drawText (valueText (getValue()), 0, (int) side, getWidth(), getHeight() - (int) side, juce::Justification::centred, true);
 }
@@ -255,14 +256,14 @@ void GlbCont::paintKnob (juce::Graphics& g)
 void GlbCont::paintToggleBox (juce::Graphics& g)
 {
     const auto area = toggleBoxArea().toFloat().reduced (0.5f);
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff262626), area.getY(), juce::Colour (0xff0c0c0c), area.getBottom()));
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff262626), area.getY(), Palette::fieldBackground, area.getBottom()));
     g.fillRoundedRectangle (area, 3.0f);
     g.setColour (juce::Colour (0xff8a8a8a));
     g.drawRoundedRectangle (area, 3.0f, 1.0f);
 
     if (getValue() > 0)
     {
-        g.setColour (juce::Colour (0xffdddddd));
+        g.setColour (Palette::lettering);
         g.fillRoundedRectangle (area.reduced (4.0f), 2.0f);
     }
 }

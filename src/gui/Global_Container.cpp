@@ -1,4 +1,5 @@
 #include "gui/Global_Container.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "midi/MidiCntrState.h"
 
@@ -31,7 +32,7 @@ void Global_Container::renderBackground()
     g.setColour (juce::Colour (0xdd457089));
     g.drawRoundedRectangle (area, 10.0f, 3.0f);
 
-    g.setColour (juce::Colour (0xffdddddd));
+    g.setColour (Palette::lettering);
     g.setFont (Artwork::arial (13.0f, true));
     g.drawText ("INSTRUMENT GLOBAL SETTINGS", 20, 10, 300, 18, juce::Justification::centredLeft, false);
 

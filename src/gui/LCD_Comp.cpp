@@ -1,4 +1,5 @@
 #include "gui/LCD_Comp.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "groups/ProgramLocation.h"
 #include "midi/MidiCntrState.h"
@@ -49,7 +50,7 @@ void LCD_Comp::paint (juce::Graphics& g)
         g.fillRoundedRectangle (getLocalBounds().toFloat(), 3.0f * s);
     }
 
-    g.setColour (juce::Colour (0xffe8f4ee));
+    g.setColour (Palette::displayText);
     g.setFont (Artwork::arial (14.0f * s));
     g.drawText (ProgramLocation::gridLocationText (group, program), juce::Rectangle<float> (12, 7, 120, 16) * s,
                 juce::Justification::centredLeft, false);

@@ -1,4 +1,5 @@
 #include "gui/LibListView.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "model/ValueFormat.h"
 
@@ -190,7 +191,7 @@ void LibListView::paintRow (juce::Graphics& g, int row, int y) const
     g.drawRoundedRectangle (box.reduced (1.0f), 4.0f, 2.0f);
 
     const auto area = box.toNearestInt();
-    g.setColour (selected ? juce::Colour (0xffeeeeee) : juce::Colour (0xffaaaaaa));
+    g.setColour (selected ? Palette::fieldText : juce::Colour (0xffaaaaaa));
     g.setFont (Artwork::arial (14.0f, selected));
     g.drawText (juce::String (row + 1), area.getX() + 8, area.getY(), 34, area.getHeight(), juce::Justification::centredLeft, false);
 

@@ -1,4 +1,5 @@
 #include "gui/MIDI_Setup.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "keyboard/PianoKey.h"
 #include "midi/MidiCntrState.h"
@@ -323,7 +324,7 @@ void MIDI_Setup::paintPortBox (juce::Graphics& g, const juce::String& caption, j
     g.setFont (Artwork::arial (13.0f, true));
     g.drawText (caption, box.getX(), box.getY() - 18, box.getWidth(), 16, juce::Justification::centredLeft, false);
 
-    g.setColour (juce::Colour (0xff050505));
+    g.setColour (Palette::well);
     g.fillRoundedRectangle (box.toFloat(), 3.0f);
     g.setColour (juce::Colour (0xff6f6f6f));
     g.drawRoundedRectangle (box.toFloat().reduced (0.5f), 3.0f, 1.0f);

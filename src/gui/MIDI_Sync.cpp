@@ -1,4 +1,5 @@
 #include "gui/MIDI_Sync.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 MIDI_Sync::MIDI_Sync()
@@ -47,7 +48,7 @@ void MIDI_Sync::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void MIDI_Sync::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xffdddddd));
+    g.setColour (Palette::lettering);
     g.setFont (Artwork::arial (13.0f, true));
     g.drawText ("Latency settings:", 0, 0, width, 18, juce::Justification::centredLeft, false);
     g.setFont (Artwork::arial (13.0f));

@@ -1,4 +1,5 @@
 #include "gui/PanelLook.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 namespace PanelLook
@@ -54,8 +55,8 @@ void paintSection (juce::Graphics& g, juce::Rectangle<int> content, const juce::
 void styleField (juce::TextEditor& field, float fontHeight)
 {
     field.setFont (Artwork::arial (fontHeight));
-    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0c0c0c));
-    field.setColour (juce::TextEditor::textColourId, juce::Colour (0xffeeeeee));
+    field.setColour (juce::TextEditor::backgroundColourId, Palette::fieldBackground);
+    field.setColour (juce::TextEditor::textColourId, Palette::fieldText);
     field.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff7b7f95));
     field.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff55555c));
     field.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff9a9eb4));

@@ -1,4 +1,5 @@
 #include "gui/Plugin_Bank.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "gui/GroupMenus.h"
 #include "groups/Bank_Program.h"
@@ -122,7 +123,7 @@ void Plugin_Bank::paint (juce::Graphics& g)
     const auto isPreset = index != CurrentSound::noPreset;
     const auto record = isPreset ? engine.getPluginBank().programRecord (index) : engine.getCurrentSound().withEdits();
     const auto text = display.reduced (14.0f, 8.0f);
-    g.setColour (juce::Colour (0xffe8f4ee));
+    g.setColour (Palette::displayText);
     g.setFont (Artwork::arial (13.0f));
     g.drawText (isPreset ? "PRESET " + juce::String (index + 1) + " OF " + juce::String (numPresets) : juce::String ("NO PRESET CURRENT"),
                 text.withHeight (18.0f), juce::Justification::centredLeft, false);
@@ -130,7 +131,7 @@ void Plugin_Bank::paint (juce::Graphics& g)
     g.setFont (Artwork::arial (12.0f));
     g.drawText (ValueFormat::categoryName (record[(size_t) DSI_Program::categoryOffset]), text.withHeight (18.0f),
                 juce::Justification::centredRight, true);
-    g.setColour (juce::Colour (0xffe8f4ee));
+    g.setColour (Palette::displayText);
     g.setFont (Artwork::arial (20.0f));
     g.drawText (Bank_Program::nameFrom (record).trim(), text.withTrimmedTop (22.0f), juce::Justification::centredLeft, true);
 

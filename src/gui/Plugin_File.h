@@ -3,6 +3,7 @@
 #include "gui/LibListView.h"
 #include "gui/OwnListeners.h"
 #include "gui/PlugFileListener.h"
+#include "plugin/PluginChunks.h"
 
 class MidiCntrState;
 
@@ -13,7 +14,7 @@ class MidiCntrState;
 class Plugin_File : public LibListView
 {
 public:
-    static constexpr int numPresets = 40;
+    static constexpr int numPresets = PluginChunks::numPrograms;
     static constexpr int selectEvent = 65, categoryMenuEvent = 88, contextMenuEvent = 90;
 
     explicit Plugin_File (MidiCntrState& engine);

@@ -1,4 +1,5 @@
 #include "gui/ProgBar.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "groups/ProgramLocation.h"
 
@@ -110,7 +111,7 @@ void ProgBar::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff4a4a4a));
     g.drawRoundedRectangle (b.expanded (12, 12).toFloat(), 6.0f, 1.0f);
 
-    g.setColour (juce::Colour (0xffeeeeee));
+    g.setColour (Palette::fieldText);
     if (report)
     {
         g.setFont (Artwork::arial (18.0f, true));
@@ -133,7 +134,7 @@ void ProgBar::paint (juce::Graphics& g)
                                              juce::Colour (0xff8a1a12), (float) fill.getX(), (float) fill.getBottom(), false));
     g.fillRect (fill.reduced (1));
 
-    g.setColour (juce::Colour (0xffeeeeee));
+    g.setColour (Palette::fieldText);
     g.setFont (Artwork::arial (18.0f, true));
     g.drawText (text, b.getX() + 8, b.getY() + 24, 220, 24, juce::Justification::centredLeft, true);
     g.setColour (juce::Colour (0xffb4b4b4));

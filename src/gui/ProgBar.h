@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/StsBut.h"
+#include "groups/ProgramLocation.h"
 #include "midi/GroupTransfer.h"
 
 /** The group-transfer progress: dims the whole editor and shows, in a box in its middle, the
@@ -13,7 +14,7 @@ public:
     static constexpr int cancelId = 1212;
     static constexpr int retryId = 1213;
     static constexpr int closeId = 1214;
-    static constexpr int maximum = 40;
+    static constexpr int maximum = ProgramLocation::programsPerGroup; // one step per program of a group
     /** Failed slots listed by name; any more are counted. */
     static constexpr int maxListed = 6;
 

@@ -1,4 +1,5 @@
 #include "gui/RateSlider.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 RateSlider::RateSlider()
@@ -76,7 +77,7 @@ void RateSlider::timerCallback()
 void RateSlider::paint (juce::Graphics& g)
 {
     const auto track = juce::Rectangle<float> ((float) arrowWidth, 2.0f, (float) barLength, (float) height - 4.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff050505), track.getY(), juce::Colour (0xff202020), track.getBottom()));
+    g.setGradientFill (juce::ColourGradient::vertical (Palette::well, track.getY(), juce::Colour (0xff202020), track.getBottom()));
     g.fillRect (track);
 
     const auto bar = track.withWidth ((float) (value * scale())).reduced (0.0f, 2.0f);
@@ -104,7 +105,7 @@ void RateSlider::paint (juce::Graphics& g)
     drawArrow (0.0f, -1);
     drawArrow ((float) (width - arrowWidth), 1);
 
-    g.setColour (juce::Colour (0xffeeeeee));
+    g.setColour (Palette::fieldText);
     g.setFont (Artwork::arial (13.0f));
     g.drawText (juce::String (value) + " ms", 28, 0, 140, height, juce::Justification::centred, false);
 }

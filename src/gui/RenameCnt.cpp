@@ -1,4 +1,5 @@
 #include "gui/RenameCnt.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 RenameCnt::RenameCnt (const juce::String& name)
@@ -8,8 +9,8 @@ RenameCnt::RenameCnt (const juce::String& name)
     field.setFont (Artwork::arial (14.0f));
     field.setText (name, false);
     field.setBounds (0, 0, 180, 24);
-    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0c0c0c));
-    field.setColour (juce::TextEditor::textColourId, juce::Colour (0xffeeeeee));
+    field.setColour (juce::TextEditor::backgroundColourId, Palette::fieldBackground);
+    field.setColour (juce::TextEditor::textColourId, Palette::fieldText);
     field.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff6a5a5a));
     field.selectAll();
     addAndMakeVisible (field);

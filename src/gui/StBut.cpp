@@ -1,4 +1,5 @@
 #include "gui/StBut.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 StBut::StBut (const juce::String& text, int buttonId, int buttonStyle) : CaptionButton (text, buttonId, buttonStyle) {}
@@ -14,7 +15,7 @@ void StBut::paint (juce::Graphics& g)
     }
 
     g.setColour (style == 0 ? (pressed || latched ? juce::Colours::white : juce::Colours::black)
-                            : (hover ? juce::Colours::white : juce::Colour (0xffdddddd)));
+                            : (hover ? juce::Colours::white : Palette::lettering));
     g.setFont (Artwork::arial (style == 2 ? 11.0f : fontSize));
     g.drawText (caption, getLocalBounds(), juce::Justification::centred, false);
 }

@@ -1,4 +1,5 @@
 #include "gui/StsBut.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 StsBut::StsBut (const juce::String& text, int buttonId, int buttonStyle) : CaptionButton (text, buttonId, buttonStyle) {}
@@ -18,12 +19,12 @@ void StsBut::paint (juce::Graphics& g)
     {
         case 1:  ButtonLook::paintFlat (g, getLocalBounds(), fill, state()); break;
         case 2:  ButtonLook::paintOutlined (g, getLocalBounds(), juce::Colours::black,
-                                            pressed ? juce::Colour (0xff555555) : juce::Colour (0xff9f9f9f)); break;
+                                            pressed ? juce::Colour (0xff555555) : Palette::outline); break;
         default: ButtonLook::paintArtwork (g, getLocalBounds(), body, state()); break;
     }
 
     if (style == 2)
-        g.setColour (hover ? juce::Colours::white : juce::Colour (0xffdddddd));
+        g.setColour (hover ? juce::Colours::white : Palette::lettering);
     else
         g.setColour (pressed || latched ? pressedText : normalText);
     g.setFont (Artwork::arial (fontSize));

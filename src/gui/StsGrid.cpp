@@ -1,4 +1,5 @@
 #include "gui/StsGrid.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "groups/ProgramLocation.h"
 #include "midi/MidiCntrState.h"
@@ -246,7 +247,7 @@ void StsGrid::paintRow (juce::Graphics& g, int row, juce::Rectangle<int> area)
 void StsGrid::paintScrollbar (juce::Graphics& g)
 {
     const auto column = juce::Rectangle<int> (getWidth() - scrollbarWidth, 0, scrollbarWidth, getHeight()).toFloat();
-    g.setGradientFill (juce::ColourGradient::horizontal (juce::Colour (0xff050505), column.getX(),
+    g.setGradientFill (juce::ColourGradient::horizontal (Palette::well, column.getX(),
                                                          juce::Colour (0xff1c1c1c), column.getRight()));
     g.fillRect (column);
 

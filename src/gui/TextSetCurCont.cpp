@@ -3,6 +3,7 @@
 #include "gui/PanelLook.h"
 #include "groups/Bank_Program.h"
 #include "midi/MidiCntrState.h"
+#include "plugin/PluginChunks.h"
 
 namespace
 {
@@ -86,7 +87,7 @@ void TextSetCurCont::mouseDown (const juce::MouseEvent& e)
         return;
 
     juce::PopupMenu menu;
-    for (int n = 1; n <= 40; ++n)
+    for (int n = 1; n <= PluginChunks::numPrograms; ++n)
         menu.addItem (n, juce::String (n) + "    " + presetName (engine, n - 1), true, n == target + 1);
     MenuChoice::show (menu, nullptr, *this, chooseFromMenu, [this] (int id)
     {

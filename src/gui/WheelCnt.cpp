@@ -1,4 +1,5 @@
 #include "gui/WheelCnt.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "midi/MidiCntrState.h"
 
@@ -78,7 +79,7 @@ void WheelCnt::paint (juce::Graphics& g)
     }
 
     // The slot and a rubber wheel turning in it, its ridge marking the value.
-    g.setColour (juce::Colour (0xff050505));
+    g.setColour (Palette::well);
     g.fillRoundedRectangle (area, 3.0f);
 
     const auto wheel = area.reduced (area.getWidth() * 0.18f, area.getHeight() * 0.04f);

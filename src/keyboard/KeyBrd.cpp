@@ -1,4 +1,5 @@
 #include "keyboard/KeyBrd.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 
 KeyBrd::KeyBrd (MidiCntrState& e)
@@ -92,13 +93,13 @@ void KeyBrd::paint (juce::Graphics& g)
     g.drawImageAt (Artwork::cachedPicture (0x4b42, (uint32_t) juce::roundToInt (s * 1000.0f), getWidth(), getHeight(),
                                            [w, h, line, s] (juce::Graphics& pg)
     {
-        pg.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1d1d1d), 0.0f, juce::Colour (0xff0c0c0c), h));
+        pg.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1d1d1d), 0.0f, Palette::fieldBackground, h));
         pg.fillAll();
         pg.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff333333), 0.0f, juce::Colour (0xff1a1a1a), line));
         pg.fillRect (0.0f, 0.0f, w, line);
         pg.setColour (juce::Colour (0xff4d4d4d));
         pg.drawHorizontalLine (0, 0.0f, w);
-        pg.setColour (juce::Colour (0xff050505));
+        pg.setColour (Palette::well);
         pg.drawHorizontalLine (juce::roundToInt (line) - 1, 0.0f, w);
 
         pg.setColour (juce::Colour (0xff6a6a6a));

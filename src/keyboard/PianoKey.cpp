@@ -1,4 +1,5 @@
 #include "keyboard/PianoKey.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "midi/MidiCntrState.h"
 
@@ -113,7 +114,7 @@ void PianoKey::paint (juce::Graphics& g)
         else
         {
             pg.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff2a2a2a), 0.0f,
-                                                                pressed ? juce::Colour (0xff3c3c3c) : juce::Colour (0xff0c0c0c), h));
+                                                                pressed ? juce::Colour (0xff3c3c3c) : Palette::fieldBackground, h));
             pg.fillRoundedRectangle (r, 1.5f);
             pg.setColour (juce::Colours::white.withAlpha (pressed ? 0.08f : 0.16f));
             pg.fillRect (r.reduced (r.getWidth() * 0.22f, 0.0f).withTrimmedBottom (h * 0.12f).withTrimmedTop (h * 0.02f));

@@ -1,4 +1,5 @@
 #include "keyboard/VelIndClass.h"
+#include "gui/Palette.h"
 #include "gui/Artwork.h"
 #include "midi/MidiCntrState.h"
 
@@ -49,7 +50,7 @@ void VelIndClass::paint (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xffe0402a), fill.getY(), juce::Colour (0xff7a1a10), fill.getBottom()));
     g.fillRect (filled);
 
-    g.setColour (juce::Colour (0xffdddddd));
+    g.setColour (Palette::lettering);
     g.setFont (Artwork::arial (11.0f * s, true));
     g.drawText ("VEL", juce::Rectangle<float> (32.0f * s, 4.0f * s, 36.0f * s, 14.0f * s), juce::Justification::centredLeft, false);
     g.setFont (Artwork::arial (13.0f * s));

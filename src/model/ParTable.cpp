@@ -1,4 +1,5 @@
 #include "model/ParTable.h"
+#include "model/DSI_Program.h"
 
 namespace
 {
@@ -130,7 +131,7 @@ std::array<Row, ParTable::numRows> makeRows()
     rows[91] = offPanelRow ("LINKED PROG L", 17, 0, 127, 0);
     rows[92] = offPanelRow ("SPLIT POINT", 17, 0, 127, 0);
     // Byte 93 is the program's category; the instrument's own table names it like row 91.
-    rows[93] = offPanelRow ("LINKED PROG L", 17, 0, 127, 0);
+    rows[DSI_Program::categoryOffset] = offPanelRow ("LINKED PROG L", 17, 0, 127, 0);
 
     return rows;
 }

@@ -8,6 +8,7 @@
 #include "plugin/AudioSpinLock.h"
 #include "plugin/Cable_Listener.h"
 #include "plugin/HostParameter.h"
+#include "plugin/PluginChunks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,7 +26,7 @@ class MorvexAudioProcessor : public juce::AudioProcessor,
 {
 public:
     static constexpr int numHostParameters = ParTable::numHostParameters;
-    static constexpr int numPrograms = 40;
+    static constexpr int numPrograms = PluginChunks::numPrograms;
     static constexpr int gestureEndDelayMs = 200;
 
     MorvexAudioProcessor();

@@ -16,7 +16,7 @@
     Nothing here reads past what it is given: a short chunk restores the whole records it holds. */
 namespace PluginChunks
 {
-constexpr int numPrograms = 40;
+constexpr int numPrograms = Bank_Program::recordsPerGroup; // the presets are one group of programs
 constexpr int bankKeySize = 24;
 constexpr int programKeySize = 28;
 constexpr int editBufferOffset = bankKeySize + numPrograms * Bank_Program::recordSize;
