@@ -38,8 +38,16 @@ EditSurface::EditSurface (MorvexAudioProcessor& p, float z)
     }
 
     addAndMakeVisible (programDisplay);
+    const char* tips[] = { "PRESET: the group manager (F6)", "RECORD: write the program into a memory slot (Ctrl+W)",
+                           "FACTORY: the factory groups", "GLOBALS: the instrument's global settings",
+                           "GROUP SELECT: then a group 1-5, a bank 1-5 and a program 1-8",
+                           "BANK SELECT: then a bank 1-5 and a program 1-8" };
     for (int k = 0; k < PanelLegend::numProgrammerKeys; ++k)
-        addAndMakeVisible (programmerKeys.add (new ProgrammerKey (k)));
+    {
+        auto* key = programmerKeys.add (new ProgrammerKey (k));
+        key->setTooltip (k < 6 ? juce::String (tips[k]) : "Program " + juce::String (k - 5) + " of the bank");
+        addAndMakeVisible (key);
+    }
     setSize (400, 400);
 }
 

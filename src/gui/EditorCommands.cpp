@@ -153,9 +153,9 @@ void EditorCommands::addTable()
     add ({ closePanel, "Panels", fixed ("Close Panel"), { plain (juce::KeyPress::escapeKey) }, Reach::anywhere, 0, always, {},
            [this] { editor.getOverlays().closeForEscape (getPanelCode()); } });
     add ({ previousItem, "Panels", fixed ("Previous"), { plain (juce::KeyPress::upKey) }, Reach::anywhere, 0, always, {},
-           [this] { editor.moveSelection (getPanelCode(), -1); } });
+           [this] { editor.getOverlays().moveSelection (getPanelCode(), -1); } });
     add ({ nextItem, "Panels", fixed ("Next"), { plain (juce::KeyPress::downKey) }, Reach::anywhere, 0, always, {},
-           [this] { editor.moveSelection (getPanelCode(), 1); } });
+           [this] { editor.getOverlays().moveSelection (getPanelCode(), 1); } });
 
     // the MIDI channel
     for (int n = 1; n <= numChannels; ++n)

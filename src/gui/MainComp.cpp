@@ -54,19 +54,8 @@ MainComp::MainComp (MorvexAudioProcessor& p, int width, int height)
     addChildComponent (*editorPanel);
     editorPanel->getZoomHandle().addChangeListener (this);
     editorPanel->getSurface().getProgramDisplay().addChangeListener (this);
-    {
-        const char* tips[] = { "PRESET: the group manager (F6)", "RECORD: write the program into a memory slot (Ctrl+W)",
-                               "FACTORY: the factory groups", "GLOBALS: the instrument's global settings",
-                               "GROUP SELECT: then a group 1-5, a bank 1-5 and a program 1-8",
-                               "BANK SELECT: then a bank 1-5 and a program 1-8" };
-        auto& surface = editorPanel->getSurface();
-        for (int k = 0; k < PanelLegend::numProgrammerKeys; ++k)
-        {
-            auto& key = surface.getProgrammerKey (k);
-            key.addChangeListener (groupControl.get());
-            key.setTooltip (k < 6 ? juce::String (tips[k]) : "Program " + juce::String (k - 5) + " of the bank");
-        }
-    }
+    for (int k = 0; k < PanelLegend::numProgrammerKeys; ++k)
+        editorPanel->getSurface().getProgrammerKey (k).addChangeListener (groupControl.get());
 
     // the edit bar, whose envelope graphs the front panel moves through the processor
     editBar = std::make_unique<EditBar> (engine, processor.getPanelImages().envelopeBackground);
@@ -420,25 +409,6 @@ bool MainComp::keyPlayed (int panelCode, int key, bool shift, bool, bool ctrl)
     const auto code = KeyPlayClass::frameworkKeyCode (key);
     const auto modifiers = (ctrl ? juce::ModifierKeys::commandModifier : 0) | (shift ? juce::ModifierKeys::shiftModifier : 0);
     return commands->keyPressed (panelCode, juce::KeyPress (code, modifiers, 0));
-}
-
-void MainComp::moveSelection (int panelCode, int delta)
-{
-    // the selection of the list that has the keys
-    if (panelCode == groupManagerPanel && groupManagerOpen() && ! overlays.blocked())
-    {
-        auto& grid = groupManager->getGrid();
-        grid.selectRow (grid.getSelectedRow() + delta);
-    }
-    else if (auto* panel = overlays.getWritePanel(); panelCode == writePanelCode && panel != nullptr)
-    {
-        auto& grid = panel->getGrid();
-        grid.selectRow (grid.getSelectedRow() + delta);
-    }
-    else if (auto* window = overlays.getLibraryWindow(); (panelCode == libraryListPanel || panelCode == presetListPanel) && window != nullptr)
-    {
-        window->getContent().moveSelection (delta);
-    }
 }
 
 //==============================================================================

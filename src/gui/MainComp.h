@@ -109,8 +109,6 @@ public:
     void toggleCompare();
     /** What EDIT › Copy (or the group manager's Copy) took last. */
     std::optional<ProgramSysex::Record>& getClipboard() noexcept { return clipboard; }
-    /** Up or Down in the panel with the keys: the selection of its list moves. */
-    void moveSelection (int panelCode, int delta);
 
     // --- menus: `chooseFromMenu`, when set, picks the item instead of the user (tests), otherwise
     // the menu is shown at its anchor; the keys go back to the player once it closes

@@ -114,20 +114,26 @@ void OverlayHost::close (Overlay overlay)
     {
         case about:
             aboutPanel->stopAutoClose();
+            aboutPanel->removeChangeListener (this);
             retire (std::move (aboutPanel));
             break;
         case midiSetup:
             // the ports chosen are kept for the next start
             engine.savePortSettings();
+            midiSetupPanel->removeListener (this);
+            midiSetupPanel->getSync().removeChangeListener (this);
             retire (std::move (midiSetupPanel));
             break;
         case groupManager:
             closeGroupManager();
             break;
         case writePanel:
+            writeSnd->removeChangeListener (this);
+            writeSnd->getDisplay().removeChangeListener (this);
             retire (std::move (writeSnd));
             break;
         case finder:
+            finderPanel->removeChangeListener (this);
             retire (std::move (finderPanel));
             break;
         case progress:
@@ -155,6 +161,25 @@ void OverlayHost::closeForEscape (int panelCode)
         close (writePanel);
     else if (panelCode == MainComp::libraryListPanel || panelCode == MainComp::presetListPanel)
         close (library);
+}
+
+void OverlayHost::moveSelection (int panelCode, int delta)
+{
+    // the selection of the list that has the keys
+    if (panelCode == MainComp::groupManagerPanel && groupManagerOpen && ! blocked())
+    {
+        auto& grid = editor.getGroupManager().getGrid();
+        grid.selectRow (grid.getSelectedRow() + delta);
+    }
+    else if (auto* panel = writeSnd.get(); panelCode == MainComp::writePanelCode && panel != nullptr)
+    {
+        auto& grid = panel->getGrid();
+        grid.selectRow (grid.getSelectedRow() + delta);
+    }
+    else if (auto* window = libraryWindow.get(); (panelCode == MainComp::libraryListPanel || panelCode == MainComp::presetListPanel) && window != nullptr)
+    {
+        window->getContent().moveSelection (delta);
+    }
 }
 
 //==============================================================================
@@ -275,9 +300,9 @@ void OverlayHost::openProgress()
 
 void OverlayHost::show (juce::Component& overlay)
 {
-    overlay.setBounds (editor.getLocalBounds().withTrimmedTop (&overlay == writeSnd.get() ? MainComp::barHeight : 0));
-    if (&overlay == writeSnd.get())
-        placeWritePanel();
+    // the write panel is placed by its own rule, below the bar
+    if (&overlay != writeSnd.get())
+        overlay.setBounds (editor.getLocalBounds());
     editor.addAndMakeVisible (overlay);
     overlay.setAlwaysOnTop (false);
     overlay.setAlwaysOnTop (true);

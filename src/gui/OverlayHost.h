@@ -38,6 +38,8 @@ public:
     void toggle (Overlay overlay);
     /** The About panel, closing itself after `autoCloseMs` (0: stays until closed). */
     void openAbout (int autoCloseMs);
+    /** Up or Down in the panel with the keys: the selection of its list moves. */
+    void moveSelection (int panelCode, int delta);
     /** Escape from the panel with the keys: closes it, if it is one that Escape closes. */
     void closeForEscape (int panelCode);
     /** A transfer running, or its report waiting to be read, keeps the other panels shut. */
