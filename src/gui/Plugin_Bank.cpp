@@ -12,8 +12,6 @@ namespace
 constexpr int listX = 20, listY = 10, rowHeight = 34, visibleRows = 15, listWidth = 334;
 constexpr int buttonWidth = 100, buttonHeight = 34, buttonsFromRight = 120;
 constexpr int numPresets = Plugin_File::numPresets;
-enum LoadItem { loadPresetFile = 1, loadBankFile = 2, loadGroupFile = 4, loadGroupBase = 10 };
-enum SaveItem { savePreset = 1, saveBank = 2 };
 }
 
 Plugin_Bank::Plugin_Bank (MorvexAudioProcessor& p, FileMan::Chooser chooser)

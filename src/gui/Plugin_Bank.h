@@ -27,6 +27,10 @@ class Plugin_Bank : public juce::Component,
 {
 public:
     enum ButtonId { doneId = 1201, renameId = 1203, applyId = 1206, saveId = 1209, loadId = 1211, setCurrentId = 1316 };
+    /** The LOAD menu's items; "Load From" group g is loadGroupBase + g. */
+    enum LoadItem { loadPresetFile = 1, loadBankFile = 2, loadGroupFile = 4, loadGroupBase = 10 };
+    /** The SAVE menu's items. */
+    enum SaveItem { savePreset = 1, saveBank = 2 };
 
     Plugin_Bank (MorvexAudioProcessor& processor, FileMan::Chooser chooser);
     ~Plugin_Bank() override;

@@ -290,7 +290,7 @@ TEST (CurrentSound, UndoRestoresThePresetAndARenameReachesTheSavedPreset)
     EXPECT_EQ (Bank_Program::nameFrom (rig.engine().getCurrentSound().withEdits()).trim(), "Renamed");
 
     rig.answer = rig.folder.file ("Renamed.fxp");
-    rig.bank->saveMenuChosen (1);
+    rig.bank->saveMenuChosen (Plugin_Bank::savePreset);
     const auto file = rig.folder.read ("Renamed.fxp");
     const auto saved = PluginChunks::programOf (file.data(), file.size());
     ASSERT_TRUE (saved.has_value());

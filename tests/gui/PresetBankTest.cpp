@@ -110,7 +110,7 @@ TEST (PresetBank, RenameLoadSaveAndKeys)
     // a group file of three programs replaces presets 1 to 3 and no more
     rig.folder.write ("Three.p5_b", ProgramFile::writeGroup (0, { namedRecord ("One"), namedRecord ("Two"), namedRecord ("Three") }));
     rig.answer = rig.folder.file ("Three.p5_b");
-    rig.bank->loadMenuChosen (4);
+    rig.bank->loadMenuChosen (Plugin_Bank::loadGroupFile);
     EXPECT_EQ (rig.presetName (0), "One");
     EXPECT_EQ (rig.presetName (2), "Three");
     EXPECT_EQ (rig.presetName (3), "Preset 4");
