@@ -252,7 +252,11 @@ void EditorCommands::showMenu (const std::vector<Id>& ids, juce::Component* anch
 
 bool EditorCommands::keyPressed (int panelCode, const juce::KeyPress& key)
 {
-    const auto id = (Id) manager.getKeyMappings()->findCommandForKeyPress (key);
+    // Shift counts only where the table gives a key with it (Ctrl+Shift+Z); elsewhere it is ignored
+    const auto* mappings = manager.getKeyMappings();
+    auto id = (Id) mappings->findCommandForKeyPress (key);
+    if (id == none && key.getModifiers().isShiftDown())
+        id = (Id) mappings->findCommandForKeyPress (juce::KeyPress (key.getKeyCode(), key.getModifiers().withoutFlags (juce::ModifierKeys::shiftModifier), 0));
     const auto* command = find (id);
     if (command == nullptr)
         return false;

@@ -17,6 +17,7 @@ GroupManagerControl::GroupManagerControl (MainComp& e, BankComp& m)
 
 GroupManagerControl::~GroupManagerControl()
 {
+    manager.getGrid().removeListener (this);
     manager.removeChangeListener (this);
 }
 

@@ -103,6 +103,9 @@ MainComp::MainComp (MorvexAudioProcessor& p, int width, int height)
 
 MainComp::~MainComp()
 {
+    overlays.shutDown();
+    for (int k = 0; k < PanelLegend::numProgrammerKeys; ++k)
+        editorPanel->getSurface().getProgrammerKey (k).removeChangeListener (groupControl.get());
     cancelPendingUpdate();
     engine.removeStateListener (this);
     processor.getSoundHistory().removeChangeListener (this);

@@ -10,6 +10,11 @@ OverlayHost::OverlayHost (MainComp& e)
 
 OverlayHost::~OverlayHost()
 {
+    shutDown();
+}
+
+void OverlayHost::shutDown()
+{
     // the library window first: the library writes its file as it goes
     if (libraryWindow != nullptr)
     {
@@ -21,6 +26,7 @@ OverlayHost::~OverlayHost()
     // it are kept as when the setup is closed by hand.
     if (midiSetupPanel != nullptr)
         engine.savePortSettings();
+    groupManagerOpen = false;
     midiSetupPanel.reset();
     aboutPanel.reset();
     writeSnd.reset();

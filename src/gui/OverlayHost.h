@@ -30,6 +30,9 @@ public:
 
     explicit OverlayHost (MainComp& editor);
     ~OverlayHost() override;
+    /** Closes everything for the editor's end: the library window first (the library writes its
+        file as it goes), the MIDI setup keeping the ports chosen in it. */
+    void shutDown();
 
     bool isOpen (Overlay overlay) const noexcept;
     /** Opens it, closing those it replaces; nothing while overlays are blocked. */

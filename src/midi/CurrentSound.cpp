@@ -21,14 +21,13 @@ CurrentSound::CurrentSound (MidiCntrState& e) : engine (e)
 }
 
 //==============================================================================
+// The lock is taken before the bank's own: the record, its source and COMPARE's state change and
+// are read together, whichever thread replaces the sound or asks for it.
+
 CurrentSound::Record CurrentSound::withEdits() const
 {
-    {
-        const juce::SpinLock::ScopedLockType sl (lock);
-        if (comparing)
-            return edits;
-    }
-    return engine.pluginBank.single();
+    const juce::SpinLock::ScopedLockType sl (lock);
+    return comparing ? edits : engine.pluginBank.single();
 }
 
 CurrentSound::Record CurrentSound::played() const
@@ -38,19 +37,17 @@ CurrentSound::Record CurrentSound::played() const
 
 CurrentSound::Record CurrentSound::stored() const
 {
-    StoredSource source;
-    Record asArrived;
-    {
-        const juce::SpinLock::ScopedLockType sl (lock);
-        source = storedSource;
-        asArrived = arrived;
-    }
+    const juce::SpinLock::ScopedLockType sl (lock);
+    return storedLocked();
+}
 
-    if (source.kind == StoredSource::slot && ProgramLocation::isValid (source.group, source.index))
-        return engine.getInstrumentBank (source.group).programRecord (source.index);
-    if (source.kind == StoredSource::preset && juce::isPositiveAndBelow (source.index, Bank_Program::recordsPerGroup))
-        return engine.pluginBank.programRecord (source.index);
-    return asArrived;
+CurrentSound::Record CurrentSound::storedLocked() const
+{
+    if (storedSource.kind == StoredSource::slot && ProgramLocation::isValid (storedSource.group, storedSource.index))
+        return engine.getInstrumentBank (storedSource.group).programRecord (storedSource.index);
+    if (storedSource.kind == StoredSource::preset && juce::isPositiveAndBelow (storedSource.index, Bank_Program::recordsPerGroup))
+        return engine.pluginBank.programRecord (storedSource.index);
+    return arrived;
 }
 
 StoredSource CurrentSound::source() const
@@ -73,16 +70,17 @@ bool CurrentSound::isComparing() const
 
 bool CurrentSound::isEdited() const
 {
-    return isComparing() || played() != stored();
+    const juce::SpinLock::ScopedLockType sl (lock);
+    return comparing || engine.pluginBank.single() != storedLocked();
 }
 
 CurrentSound::State CurrentSound::getState() const
 {
     State state;
-    state.record = withEdits();
+    const juce::SpinLock::ScopedLockType sl (lock);
+    state.record = comparing ? edits : engine.pluginBank.single();
     state.bank = engine.getCurrentBank();
     state.program = engine.getCurrentProgram();
-    const juce::SpinLock::ScopedLockType sl (lock);
     state.source = storedSource;
     state.arrived = arrived;
     return state;
@@ -100,8 +98,9 @@ void CurrentSound::replace (const Record& record, InstrumentSync::Origin origin,
             storedSource = source;
             arrived = record;
         }
+        engine.pluginBank.setSingle (record);
     }
-    show (record, origin);
+    announce (origin);
 }
 
 void CurrentSound::restore (const State& state)
@@ -113,16 +112,16 @@ void CurrentSound::restore (const State& state)
         comparing = false;
         storedSource = state.source;
         arrived = state.arrived;
+        engine.pluginBank.setSingle (state.record);
     }
     // Sent whatever "Send Program Changes" says: the user asked for this sound to be heard, and
     // the instrument would otherwise go on playing one the panel no longer shows.
-    show (state.record, InstrumentSync::Origin::sentByCaller);
+    announce (InstrumentSync::Origin::sentByCaller);
     engine.sendEditBufferDump (state.record);
 }
 
-void CurrentSound::show (const Record& record, InstrumentSync::Origin origin)
+void CurrentSound::announce (InstrumentSync::Origin origin)
 {
-    engine.pluginBank.setSingle (record);
     engine.postEvent (StateEvent::editBufferChanged);
     engine.instrumentSync.editBufferReplaced (origin);
 }
@@ -130,16 +129,20 @@ void CurrentSound::show (const Record& record, InstrumentSync::Origin origin)
 //==============================================================================
 bool CurrentSound::startCompare()
 {
-    if (isComparing() || ! isEdited())
-        return false;
-
-    const auto storedRecord = stored();
+    Record storedRecord;
     {
         const juce::SpinLock::ScopedLockType sl (lock);
-        edits = engine.pluginBank.single();
+        if (comparing)
+            return false;
+        storedRecord = storedLocked();
+        const auto now = engine.pluginBank.single();
+        if (now == storedRecord)
+            return false;
+        edits = now;
         comparing = true;
+        engine.pluginBank.setSingle (storedRecord);
     }
-    show (storedRecord, InstrumentSync::Origin::sentByCaller);
+    announce (InstrumentSync::Origin::sentByCaller);
     engine.sendEditBufferDump (storedRecord);
     return true;
 }
@@ -153,8 +156,9 @@ bool CurrentSound::endCompare()
             return false;
         comparing = false;
         back = edits;
+        engine.pluginBank.setSingle (back);
     }
-    show (back, InstrumentSync::Origin::sentByCaller);
+    announce (InstrumentSync::Origin::sentByCaller);
     engine.sendEditBufferDump (back);
     return true;
 }
@@ -168,10 +172,11 @@ void CurrentSound::storeAsPreset (int index, const juce::String& name)
 
 int CurrentSound::storeIntoCurrentPreset()
 {
-    const auto index = presetIndex();
-    if (index != noPreset)
-        engine.pluginBank.storeProgram (index, withEdits());
-    return index;
+    const juce::SpinLock::ScopedLockType sl (lock);
+    if (storedSource.kind != StoredSource::preset)
+        return noPreset;
+    engine.pluginBank.storeProgram (storedSource.index, comparing ? edits : engine.pluginBank.single());
+    return storedSource.index;
 }
 
 void CurrentSound::renamePreset (int index, const juce::String& name, int category)
@@ -194,9 +199,13 @@ void CurrentSound::renamePreset (int index, const juce::String& name, int catego
     // The sound is that preset: it takes the label and keeps its edits. Renamed while comparing,
     // the edits come back first, so the label lands on them and not on the stored version.
     endCompare();
-    auto sound = named (engine.pluginBank.single(), name);
-    if (category >= 0)
-        sound[(size_t) DSI_Program::categoryOffset] = (uint8_t) category;
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
+        auto sound = named (engine.pluginBank.single(), name);
+        if (category >= 0)
+            sound[(size_t) DSI_Program::categoryOffset] = (uint8_t) category;
+        engine.pluginBank.setSingle (sound);
+    }
     // the same sound, labelled anew: a step to undo, and nothing for the instrument to hear
-    show (sound, InstrumentSync::Origin::sentByCaller);
+    announce (InstrumentSync::Origin::sentByCaller);
 }

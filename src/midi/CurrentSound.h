@@ -96,11 +96,13 @@ public:
 private:
     friend class MidiCntrState; // sets what the first sound arrived as
 
-    /** Takes `record` as what is played, from the source, with the edits kept while comparing. */
-    void show (const Record& record, InstrumentSync::Origin origin);
+    /** Tells the editor, and through the instrument sync the instrument, the host and the
+        history, that the sound was replaced. */
+    void announce (InstrumentSync::Origin origin);
+    Record storedLocked() const;
 
     MidiCntrState& engine;
-    mutable juce::SpinLock lock; // the source, the arrived record and COMPARE's state
+    mutable juce::SpinLock lock; // the record with its source, the arrived record and COMPARE's state
     StoredSource storedSource;
     Record arrived {};
     bool comparing = false;

@@ -191,6 +191,8 @@ void SoundHistory::soundReplaced()
 
 bool SoundHistory::undo()
 {
+    // a replacement not yet taken in is the latest step: it is the one undone
+    soundReplaced();
     leaveCompare();
     endGesture();
     joinSource = Source::none;
@@ -201,6 +203,7 @@ bool SoundHistory::undo()
 
 bool SoundHistory::redo()
 {
+    soundReplaced();
     leaveCompare();
     endGesture();
     joinSource = Source::none;
@@ -250,6 +253,8 @@ bool SoundHistory::hasEdits() const
 
 bool SoundHistory::toggleCompare()
 {
+    // a replacement not yet taken in is a step of its own, not this history's doing
+    soundReplaced();
     if (isComparing())
     {
         leaveCompare();

@@ -86,3 +86,60 @@ TEST (EngineStress, ThreeThreadsAtOnce)
     EXPECT_EQ (countDumpEvents(), expectedDumps);
     (void) dumps;
 }
+
+// The host or the instrument replaces the sound on its thread while the message thread compares:
+// a sound is never torn from its source, and whatever takes the sound with its edits never gets
+// the stored version COMPARE is playing.
+TEST (EngineStress, ReplacementsDuringCompareKeepTheSoundWholeAndTheEditsTheEdits)
+{
+    EngineRig rig;
+    auto& engine = rig.start();
+    auto& sound = engine.getCurrentSound();
+    constexpr int tagByte = 17, storedByte = 18, replacements = 20000;
+
+    // each preset as stored is marked, so the stored version is told from any edits
+    for (int k = 0; k < 40; ++k)
+    {
+        auto preset = ParTable::initialRecord();
+        preset[tagByte] = (uint8_t) k;
+        preset[storedByte] = 1;
+        engine.getPluginBank().storeProgram (k, preset);
+    }
+
+    std::atomic<bool> done { false };
+    std::atomic<int> compares { 0 };
+    std::thread host ([&]
+    {
+        // goes on until COMPARE has run beside it, however the two threads are scheduled
+        for (int i = 0; i < replacements || compares < 100; ++i)
+        {
+            auto record = ParTable::initialRecord();
+            record[tagByte] = (uint8_t) (i % 40);
+            record[storedByte] = 0; // preset i % 40, edited
+            sound.replace (record, InstrumentSync::Origin::user, StoredSource::ofPreset (i % 40));
+        }
+        done = true;
+    });
+
+    int torn = 0, storedTaken = 0;
+    const auto check = [&]
+    {
+        const auto state = sound.getState();
+        torn += state.source.kind == StoredSource::preset && state.record[tagByte] != state.source.index ? 1 : 0;
+        storedTaken += sound.withEdits()[storedByte] != 0 ? 1 : 0;
+    };
+    while (! done)
+    {
+        if (sound.startCompare())
+            ++compares;
+        check();
+        sound.endCompare();
+        check();
+    }
+    host.join();
+    std::vector<int32_t> events;
+    engine.drainEvents (events);
+
+    EXPECT_EQ (torn, 0) << "a sound held another replacement's source";
+    EXPECT_EQ (storedTaken, 0) << "the sound with its edits was the stored version";
+}

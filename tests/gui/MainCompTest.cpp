@@ -58,7 +58,7 @@ TEST (MainCompKeys, ShortcutsActOrPassAsTheirPanelAllows)
 {
     EditorRig rig;
     constexpr int none = MainComp::frontPanel, about = MainComp::aboutPanelCode, groups = MainComp::groupManagerPanel;
-    const struct { int panel, key; bool ctrl, consumed; } cases[] = {
+    const struct { int panel, key; bool ctrl, consumed, shift = false; } cases[] = {
         { none, 'T', true, true },   { none, 't', true, true },   { about, 'T', true, false },
         { none, 'R', true, true },   { groups, 'R', true, false }, { none, 'W', true, true },
         { none, 'H', true, true },   { none, 'F', true, true },   { none, 'n', true, true },
@@ -70,11 +70,14 @@ TEST (MainCompKeys, ShortcutsActOrPassAsTheirPanelAllows)
         { none, 30, false, true },   { none, 31, false, true },   { none, 28, false, true },
         { none, 29, false, true },   { none, 13, false, true },
         { none, 'a', false, false }, { none, 32, false, false },
+        // Shift counts only where a shortcut has it (Ctrl+Shift+Z); elsewhere the key is the same
+        { none, 'H', true, true, true }, { none, 'N', true, true, true }, { about, 'T', true, false, true },
+        { none, 205, false, true, true }, { none, 27, false, true, true }, { none, 'Q', true, false, true },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (rig.main->keyPlayed (c.panel, c.key, false, false, c.ctrl), c.consumed)
-            << "panel " << c.panel << " key " << c.key << (c.ctrl ? " with ctrl" : "");
+        EXPECT_EQ (rig.main->keyPlayed (c.panel, c.key, c.shift, false, c.ctrl), c.consumed)
+            << "panel " << c.panel << " key " << c.key << (c.ctrl ? " with ctrl" : "") << (c.shift ? " with shift" : "");
 }
 
 TEST (MainCompKeys, EscapeClosesEachOverlayAndTheKeysGoBackToThePlayer)
