@@ -3,6 +3,8 @@
 #include "model/DSI_Program.h"
 #include "model/ParTable.h"
 
+#include <cstring>
+
 Bank_Program::Bank_Program (const juce::String& bankName) : name (bankName)
 {
     // Room for the largest group a file brings (99 records), so storing never grows it.
@@ -61,6 +63,16 @@ void Bank_Program::storeProgram (int i, const void* record, size_t size)
         capacity = groupData.capacity();
     }
     storeLocked (i, static_cast<const uint8_t*> (record), size);
+}
+
+bool Bank_Program::replaceProgram (int i, const ProgramSysex::Record& expected, const ProgramSysex::Record& record)
+{
+    const Lock sl (lock);
+    const auto at = (size_t) i * recordSize;
+    if (i < 0 || at + recordSize > groupData.size() || std::memcmp (groupData.data() + at, expected.data(), recordSize) != 0)
+        return false;
+    std::memcpy (groupData.data() + at, record.data(), recordSize);
+    return true;
 }
 
 void Bank_Program::storeLocked (int i, const uint8_t* bytes, size_t size)

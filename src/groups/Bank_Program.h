@@ -38,6 +38,9 @@ public:
     void storeProgram (int i, const void* record, size_t size);
     void storeProgram (int i, const ProgramSysex::Record& record) { storeProgram (i, record.data(), record.size()); }
     ProgramSysex::Record programRecord (int i) const noexcept;
+    /** Record i := record, only while it still holds `expected`: what another instance saved is
+        taken in without overwriting a program that arrived meanwhile. */
+    bool replaceProgram (int i, const ProgramSysex::Record& expected, const ProgramSysex::Record& record);
 
     void setSingle (const void* record, size_t size);
     void setSingle (const ProgramSysex::Record& record) { setSingle (record.data(), record.size()); }

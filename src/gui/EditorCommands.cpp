@@ -107,8 +107,8 @@ void EditorCommands::addTable()
                    // the logo and the About picture show the choice at once, not from the next editor on
                    engine.getSettings().setInt (SettingsBlock::modelOffset, model);
                    editor.getEditBar().setModel (model);
-                   if (auto* about = editor.getOverlays().getAbout())
-                       about->setModel (model);
+                   if (auto* panel = editor.getOverlays().getAbout())
+                       panel->setModel (model);
                } });
 
     // the front panel's zoom

@@ -18,7 +18,9 @@ void FileCommands::choose (const FileMan::Request& request, std::function<void (
 
 void FileCommands::notFound()
 {
-    if (fileMan.confirmed)
+    if (fileMan.refusal.isNotEmpty())
+        editor.showNotice (fileMan.refusal);
+    else if (fileMan.confirmed)
         editor.showNotice ("NO PROGRAM FOUND IN " + juce::File (fileMan.chosenPath).getFileName());
 }
 

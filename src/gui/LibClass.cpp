@@ -1,5 +1,6 @@
 #include "gui/LibClass.h"
 #include "gui/GroupMenus.h"
+#include "midi/MidiCntrState.h"
 #include "plugin/MorvexAudioProcessor.h"
 #include "plugin/SettingsFolder.h"
 
@@ -64,6 +65,9 @@ LibClass::LibClass (MorvexAudioProcessor& p, FileMan::Chooser fileChooser)
 
 LibClass::~LibClass()
 {
+    stopTimer();
+    // the last changes reach the file while a failure can still be told
+    syncLibrary();
     list.removeListener (this);
     chooser.removeListener (this);
     for (auto* b : { &loadButton, &saveButton, &clearAllButton, &applyButton, &renameButton, &deleteButton,
@@ -124,6 +128,30 @@ void LibClass::loadDefaultLibrary()
 {
     model.loadDefaultLibrary();
     showView();
+    startTimer (SharedFileSync::intervalMs);
+}
+
+void LibClass::syncLibrary()
+{
+    if (! model.defaultLibraryOutOfStep())
+        return;
+
+    const auto synced = model.syncDefaultLibrary();
+    const auto name = model.getDefaultFile().getFileName();
+    if (! synced.ok)
+    {
+        engine.getSharedFiles().reportFailure (name, synced.reason);
+        return;
+    }
+    engine.getSharedFiles().reportSuccess (name);
+    if (synced.taken)
+        showView();
+}
+
+void LibClass::visibilityChanged()
+{
+    if (isShowing())
+        syncLibrary();
 }
 
 void LibClass::showView()
@@ -266,10 +294,9 @@ void LibClass::loadMenuChosen (int item)
         {
             if (! chosen)
                 return;
-            const juce::File file (fileMan.chosenPath);
-            juce::MemoryBlock bytes;
-            file.loadFileAsData (bytes);
-            merged (model.loadLibraryFile (bytes.getData(), bytes.getSize(), FileMan::formOf (file)));
+            if (! fileMan.readChosen())
+                return status.setText (fileMan.refusal);
+            merged (model.loadLibraryFile (fileMan.fileData.getData(), fileMan.fileData.getSize(), FileMan::formOf (juce::File (fileMan.chosenPath))));
         });
     }
     else if (item == fromGroupFile)
@@ -278,6 +305,8 @@ void LibClass::loadMenuChosen (int item)
         {
             if (loaded)
                 merged (model.loadGroupFile (fileMan.groupRecords));
+            else if (fileMan.refusal.isNotEmpty())
+                status.setText (fileMan.refusal);
         });
     }
     else if (item >= fromGroupBase && item < fromGroupBase + numGroups)

@@ -21,6 +21,7 @@ class MorvexAudioProcessor;
     the model's; this panel asks the user, hands the answers to the model and shows the result.
     Selecting a program makes it the current program at once. */
 class LibClass : public juce::Component,
+                 private juce::Timer,
                  public LibButListener,
                  public textmsgListener,
                  public StsFileListener,
@@ -44,8 +45,11 @@ public:
     LibClass (MorvexAudioProcessor& processor, FileMan::Chooser chooser);
     ~LibClass() override;
 
-    /** Reads the default library file; the library is written back to it when the panel goes. */
+    /** Reads the default library file, then keeps it in step with this library and with the other
+        instances' every quarter second, and whenever the panel is shown. */
     void loadDefaultLibrary();
+    /** What the timer does; tests call it directly. */
+    void syncLibrary();
     /** Up (-1) and Down (+1): the neighbouring row becomes selected and current. */
     void moveSelection (int delta);
 
@@ -69,6 +73,7 @@ public:
 
     void resized() override;
     void paint (juce::Graphics&) override;
+    void visibilityChanged() override;
 
     void libButClicked (LibBut* button, int id) override;
     void libButEntered (LibBut* button, int id) override;
@@ -81,6 +86,7 @@ public:
     void categoryChosen (int cell) override;
 
 private:
+    void timerCallback() override { syncLibrary(); }
     void showView();
     void updateButtons();
     void install (const LibraryModel::Record& record);
@@ -104,8 +110,6 @@ private:
            addCurrentButton { "ADD CURRENT", addCurrentId, 12.0f }, doneButton { "DONE", doneId, 12.0f };
     std::unique_ptr<TextInputCont> prompt;
 
-    // Last, so it goes first: its destructor writes the default library file while the panel's
-    // children are still there.
     LibraryModel model;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)

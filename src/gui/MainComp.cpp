@@ -86,6 +86,9 @@ MainComp::MainComp (MorvexAudioProcessor& p, int width, int height)
     if (engine.firstEditorOpened())
         overlays.openAbout (aboutAutoCloseMs);
 
+    // what other instances saved since this one last looked is shown from the start
+    engine.getSharedFiles().sync();
+
     apply ({ StateEvent::Decoded::programChanged });
 
     built = true;
@@ -99,6 +102,9 @@ MainComp::MainComp (MorvexAudioProcessor& p, int width, int height)
         transfers.showTransfer();
     else if (engine.getTransferStatus().unseen)
         transfers.transferEnded();
+
+    if (const auto lastTime = engine.getSharedFiles().takeLastTime(); lastTime.isNotEmpty())
+        showNotice (lastTime);
 }
 
 MainComp::~MainComp()
@@ -333,6 +339,11 @@ void MainComp::apply (const StateEvent::Decoded& action)
         case Event::notSent:
             showNotice (notSentText);
             engine.notSentNoticeShown();
+            break;
+
+        case Event::fileNotice:
+            if (const auto texts = engine.getSharedFiles().takeNotices(); ! texts.isEmpty())
+                showNotice (texts.joinIntoString ("; "));
             break;
 
         case Event::programChanged:

@@ -279,10 +279,12 @@ void Plugin_Bank::loadMenuChosen (int id)
         const auto bank = id == loadBankFile;
         fileMan.chooseFile (FileMan::Mode::open, bank ? FileMan::presetBank : FileMan::preset, {}, [this, bank] (bool chosen)
         {
-            juce::MemoryBlock bytes;
-            const juce::File file (fileMan.chosenPath);
-            if (! chosen || ! file.existsAsFile() || ! file.loadFileAsData (bytes))
+            if (! chosen)
                 return;
+            if (! fileMan.readChosen())
+                return status.setText (fileMan.refusal);
+            const juce::File file (fileMan.chosenPath);
+            const auto& bytes = fileMan.fileData;
             const auto result = bank ? processor.loadPresetBank (bytes.getData(), bytes.getSize())
                                      : processor.loadPresetFile (bytes.getData(), bytes.getSize());
             // a file too short to be one is refused whole, and said so
@@ -297,7 +299,11 @@ void Plugin_Bank::loadMenuChosen (int id)
         fileMan.loadGroupFile ([this] (bool loaded)
         {
             if (! loaded)
+            {
+                if (fileMan.refusal.isNotEmpty())
+                    status.setText (fileMan.refusal);
                 return;
+            }
             auto& bank = engine.getPluginBank();
             const auto count = juce::jmin ((int) fileMan.groupRecords.size(), numPresets);
             for (int k = 0; k < count; ++k)

@@ -1,6 +1,7 @@
 #include "librarian/FileMan.h"
 
 #include "plugin/SafeFile.h"
+#include "plugin/SharedFile.h"
 #include "plugin/SettingsFolder.h"
 
 namespace
@@ -79,6 +80,7 @@ FileMan::~FileMan()
 
 void FileMan::chooseFile (Mode mode, Kind kind, const juce::String& defaultFileName, std::function<void (bool)> done)
 {
+    refusal.clear();
     patterns.clear();
     const auto* k = findKind (dialogNumber (mode, kind));
     if (k == nullptr || chooser == nullptr)
@@ -121,10 +123,24 @@ void FileMan::openAndRead (Kind kind, std::function<bool (const juce::File&)> re
         if (! chosen)
             return done (false);
 
-        const juce::File file (chosenPath);
-        fileData = SafeFile::read (file);
-        done (read (file));
+        if (! readChosen())
+            return done (false);
+        done (read (juce::File (chosenPath)));
     });
+}
+
+bool FileMan::readChosen()
+{
+    const juce::File file (chosenPath);
+    const auto read = SharedFile::readPicked (file);
+    fileData = read.bytes;
+    refusal.clear();
+    if (read.tooLarge)
+        refusal = "NOT READ: " + file.getFileName() + " is larger than " + juce::String (SharedFile::largestFile / (1024 * 1024))
+                + " MB, more than any file this editor writes";
+    else if (! read.exists || read.failed)
+        refusal = "NOT READ: " + file.getFileName() + " could not be read";
+    return refusal.isEmpty();
 }
 
 void FileMan::loadProgramFile (std::function<void (bool)> done)

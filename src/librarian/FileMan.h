@@ -90,11 +90,16 @@ public:
         record, in file order. */
     void loadGroupFile (std::function<void (bool)> done);
 
+    /** The chosen file's bytes into `fileData`. False, with `refusal` saying why, for a file
+        larger than any the editor writes (it is not read at all) or one that could not be read. */
+    bool readChosen();
+
     juce::String title;
     juce::StringArray patterns;
     juce::String chosenPath;
     bool confirmed = false; // the last dialog's answer: a load that failed after it read a bad file
     juce::MemoryBlock fileData;
+    juce::String refusal; // why the last file chosen was not read; empty when it was
     ProgramSysex::Message sysexMessage;
     DSI_Program parsedProgram;
     std::vector<ProgramSysex::Record> groupRecords;

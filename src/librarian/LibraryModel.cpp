@@ -1,5 +1,6 @@
 #include "librarian/LibraryModel.h"
 #include "librarian/LibraryFile.h"
+#include "librarian/LibraryMerge.h"
 #include "model/ValueFormat.h"
 #include "plugin/SafeFile.h"
 
@@ -9,14 +10,14 @@
 static_assert (sizeof (ProgramSysex::Record) == ProgramSysex::recordSize, "records are read from bytes back to back");
 
 LibraryModel::LibraryModel (juce::File file)
-    : defaultFile (std::move (file))
+    : shared (std::move (file))
 {
 }
 
 LibraryModel::~LibraryModel()
 {
     if (defaultLoaded)
-        saveDefaultLibrary();
+        syncDefaultLibrary();
 }
 
 bool LibraryModel::contains (const Record& record) const noexcept
@@ -255,23 +256,69 @@ void LibraryModel::chooseCell (int cell)
 
 void LibraryModel::loadDefaultLibrary()
 {
-    const auto bytes = SafeFile::read (defaultFile);
+    const auto read = shared.read();
 
     // A file that is there but could not be read must not be overwritten by whatever the user
     // adds before closing.
-    defaultLoaded = bytes.getSize() > 0 || ! defaultFile.existsAsFile() || defaultFile.getSize() == 0;
+    defaultLoaded = ! read.failed && ! read.tooLarge;
 
-    library = LibraryFile::read (bytes.getData(), bytes.getSize());
+    library = LibraryFile::read (read.bytes.getData(), read.bytes.getSize());
+    base = library;
     recordsChanged (Filter::all, category);
+    changedSinceSync = false;
 }
 
-bool LibraryModel::saveDefaultLibrary() const
+bool LibraryModel::defaultLibraryOutOfStep() const
 {
-    return saveTo (defaultFile);
+    // a flag, not a comparison: the library may hold a hundred thousand records, and this is asked
+    // four times a second
+    return defaultLoaded && (changedSinceSync || shared.changedSinceSeen());
+}
+
+LibraryModel::Synced LibraryModel::syncDefaultLibrary()
+{
+    Synced synced;
+    if (! defaultLibraryOutOfStep())
+        return synced;
+
+    LibraryMerge::Result merged;
+    const auto written = shared.update ([&] (const SharedFile::Read& now)
+    {
+        // a file gone or unreadable tells nothing of what others did: this library is written
+        const auto there = now.exists && ! now.failed && ! now.tooLarge ? LibraryFile::read (now.bytes.getData(), now.bytes.getSize()) : base;
+        merged = LibraryMerge::merge (base, library, there);
+        return LibraryFile::write (merged.records);
+    });
+
+    synced.ok = written.ok;
+    synced.reason = written.reason;
+    if (! written.ok)
+        return synced;
+    changedSinceSync = false;
+
+    base = merged.records;
+    if (merged.taken)
+    {
+        // the selection stays on its record where that record is still shown
+        const auto selected = selectedRecord() >= 0 ? std::optional<Record> (library[(size_t) selectedRecord()]) : std::nullopt;
+        library = std::move (merged.records);
+        recordsChanged (filter, category);
+        changedSinceSync = false;
+        if (selected.has_value())
+            for (int row = 0; row < (int) rows.size(); ++row)
+                if (library[(size_t) rows[(size_t) row]] == *selected)
+                {
+                    selection = row;
+                    break;
+                }
+        synced.taken = true;
+    }
+    return synced;
 }
 
 void LibraryModel::recordsChanged (Filter newFilter, uint8_t newCategory)
 {
+    changedSinceSync = true;
     categories.resize (library.size());
     for (size_t i = 0; i < library.size(); ++i)
         categories[i] = library[i][(size_t) categoryOffset];

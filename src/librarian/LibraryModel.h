@@ -5,6 +5,7 @@
 #include "librarian/RecordIndex.h"
 #include "model/DSI_Program.h"
 #include "model/ProgramSysex.h"
+#include "plugin/SharedFile.h"
 
 #include <juce_core/juce_core.h>
 
@@ -54,7 +55,7 @@ public:
     /** `defaultFile` is where the library is kept between uses of the plug-in. */
     explicit LibraryModel (juce::File defaultFile);
 
-    /** Writes the default library file, when it was loaded (see `loadDefaultLibrary`). */
+    /** Brings the default library file in step a last time, when it was loaded. */
     ~LibraryModel();
 
     LibraryModel (const LibraryModel&) = delete;
@@ -158,11 +159,25 @@ public:
     void chooseCell (int cell);
 
     // --- the default library file ------------------------------------------------------------------
-    /** Reads the default library file (a missing one leaves the library empty) and arms the write
-        at destruction. */
+    /** Reads the default library file (a missing one leaves the library empty) and from then on
+        keeps it in step with the file (see `syncDefaultLibrary`). A file that is there but could
+        not be read, or is larger than any library the editor writes, is never written over. */
     void loadDefaultLibrary();
-    /** Writes the library to the default file; an empty library leaves the file as it was. */
-    bool saveDefaultLibrary() const;
+
+    struct Synced
+    {
+        bool ok = true;
+        juce::String reason;   // why not, when not ok
+        bool taken = false;    // another instance's additions or deletions came in: the list is new
+    };
+
+    /** Every instance shares the default library: what this one added and deleted since it last
+        read or wrote the file is laid onto the file as it is now, and what the others did is taken
+        in. Nothing is written while nothing changed; an empty library is written as one. */
+    Synced syncDefaultLibrary();
+    /** Whether a sync has something to do: this library or the file changed. */
+    bool defaultLibraryOutOfStep() const;
+    const juce::File& getDefaultFile() const noexcept { return shared.getFile(); }
 
 private:
     void readIntoPending (const uint8_t* bytes, size_t count);
@@ -172,8 +187,10 @@ private:
     /** Rows and counts from the categories alone, so a filter change never walks the records. */
     void rebuild (Filter newFilter, uint8_t newCategory);
 
-    juce::File defaultFile;
+    SharedFile shared;
     bool defaultLoaded = false;
+    std::vector<Record> base; // the default file as this instance last read or wrote it
+    bool changedSinceSync = false;
 
     std::vector<Record> library, pending;
     RecordIndex pendingIndex;

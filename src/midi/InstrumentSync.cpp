@@ -29,7 +29,8 @@ void InstrumentSync::inUse()
     // An instance a host only scans (made, asked its name, closed) never gets here, and so never
     // starts the framework's timer thread, whose start and stop would be most of what the scan
     // costs beyond a bare plug-in. An engine made without a message loop (a fuzzer's) has nobody
-    // to poll for it.
+    // to poll for it. The shared files are kept in step from then on too.
+    engine.getSharedFiles().start();
     if (pollingOff.load() || polling.exchange (true))
         return;
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)

@@ -34,67 +34,61 @@ MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const 
     for (int g = 0; g < numInstrumentBanks; ++g)
         groups[(size_t) g] = instrumentBanks[(size_t) g].get();
 
-    const auto data = SafeFile::read (file (SettingsFolder::groupsFileName));
-    GroupsDataFile::load (data.getData(), data.getSize(), groups);
+    const auto read = sharedFiles.readGroups();
+    GroupsDataFile::load (read.bytes.getData(), read.bytes.getSize(), groups);
+    sharedFiles.groupsLoaded (read);
     pluginBank.initialise (true);
     // the sound the plug-in starts with is unedited until someone edits it
     currentSound.arrived = pluginBank.single();
 
-    for (int i = 0; i < 6; ++i)
-        delays[(size_t) i] = settings.getInt (SettingsBlock::delaysOffset + 4 * i);
-    delays[6] = settings.getInt (SettingsBlock::seventhDelayOffset);
 }
 
 MidiCntrState::~MidiCntrState()
 {
     notifier.stopTimer();
+    sharedFiles.stop();
     groupsSaver.cancelPendingUpdate();
     // nothing more goes to the instrument, nor into the groups being saved
     transfer.cancel (transferNow());
     ports.closeInput();
-    saveSettings();
-    saveBanks();
+    // only what this instance changed, laid onto what the others saved meanwhile
+    sharedFiles.syncSettings();
+    sharedFiles.syncGroups();
     ports.closeOutput();
 }
 
 //==============================================================================
 void MidiCntrState::loadSettings()
 {
-    const auto settingsFile = file (SettingsFolder::settingsFileName);
-
-    if (! settingsFile.existsAsFile())
-    {
-        settings = SettingsBlock::fromFileBytes (nullptr, 0);
+    // A short file gives the defaults, and is rewritten with them at the first save.
+    const auto read = sharedFiles.readSettings();
+    useSettings (SettingsBlock::fromFileBytes (read.bytes.getData(), read.bytes.getSize()));
+    sharedFiles.settingsLoaded (read);
+    if (! read.exists)
         saveSettings();
-    }
-    else
-    {
-        // A short file gives the defaults; it is rewritten only when the engine ends.
-        const auto data = SafeFile::read (settingsFile);
-        settings = SettingsBlock::fromFileBytes (data.getData(), data.getSize());
-    }
+}
 
+void MidiCntrState::useSettings (const SettingsBlock& block)
+{
+    settings = block;
     midiChannel = settings.getByte (SettingsBlock::midiChannelOffset);
     inThru = settings.getByte (SettingsBlock::inThruOffset) == 1;
     programChangeAutomation = settings.getByte (SettingsBlock::programChangeAutomationOffset) == 1;
     sendClock = settings.getByte (SettingsBlock::sendClockOffset) == 1;
     hostThru = settings.getByte (SettingsBlock::hostThruOffset) != SettingsBlock::hostThruSwitchedOff;
+    for (int i = 0; i < 6; ++i)
+        delays[(size_t) i] = settings.getInt (SettingsBlock::delaysOffset + 4 * i);
+    delays[6] = settings.getInt (SettingsBlock::seventhDelayOffset);
 }
 
-void MidiCntrState::saveSettings() const
+void MidiCntrState::saveSettings()
 {
-    const auto bytes = settings.bytes();
-    SafeFile::replaceIfChanged (file (SettingsFolder::settingsFileName), bytes.data(), bytes.size());
+    sharedFiles.syncSettings();
 }
 
-void MidiCntrState::saveBanks() const
+void MidiCntrState::saveBanks()
 {
-    GroupsDataFile::Groups groups {};
-    for (int g = 0; g < numInstrumentBanks; ++g)
-        groups[(size_t) g] = instrumentBanks[(size_t) g].get();
-
-    const auto data = GroupsDataFile::make (groups);
-    SafeFile::replaceIfChanged (file (SettingsFolder::groupsFileName), data.getData(), data.getSize());
+    sharedFiles.syncGroups();
 }
 
 Bank_Program& MidiCntrState::getInstrumentBank (int group) noexcept
@@ -216,15 +210,14 @@ int MidiCntrState::getDelay (int index) const noexcept
 void MidiCntrState::loadPortSettings()
 {
     portSettings = {};
-    const auto portsFile = file (SettingsFolder::portsFileName);
-
-    if (! portsFile.existsAsFile())
+    const auto read = sharedFiles.readPorts();
+    if (! read.exists)
     {
         savePortSettings();
         return;
     }
 
-    const auto data = SafeFile::read (portsFile);
+    const auto& data = read.bytes;
     int choice = ports.getSysexSizeChoice();
     if (! PortSettings::parse (data.getData(), data.getSize(), portSettings, choice))
     {
@@ -236,9 +229,7 @@ void MidiCntrState::loadPortSettings()
 
 void MidiCntrState::savePortSettings()
 {
-    portSettings.sysexSize = juce::String (ports.getSysexSizeChoice());
-    const auto data = portSettings.serialise();
-    SafeFile::replaceIfChanged (file (SettingsFolder::portsFileName), data.getData(), data.getSize());
+    sharedFiles.syncPorts();
 }
 
 void MidiCntrState::openSavedPort (const juce::String& name, bool isInput)

@@ -9,6 +9,7 @@
 #include "midi/GroupTransfer.h"
 #include "midi/InstrumentSync.h"
 #include "midi/PortSettings.h"
+#include "midi/SharedFileSync.h"
 #include "midi/StateEvent.h"
 #include "midi/StoredSource.h"
 #include "midi/ToHostBuffer.h"
@@ -78,8 +79,11 @@ public:
     // --- files
     const juce::File& getSettingsFolder() const noexcept { return settingsFolder; }
     SettingsBlock& getSettings() noexcept { return settings; }
-    void saveSettings() const;
-    void saveBanks() const;
+    /** Writes what this instance changed in the settings or the groups now, merged onto the file
+        as another instance may have left it; the files are also kept in step on their own. */
+    void saveSettings();
+    void saveBanks();
+    SharedFileSync& getSharedFiles() noexcept { return sharedFiles; }
 
     // --- ports
     MIDI_PORTS_Control& getPorts() noexcept { return ports; }
@@ -278,6 +282,7 @@ public:
 
 private:
     friend class CurrentSound;
+    friend class SharedFileSync;
 
     /** Tells the state listeners, on the message thread, that events are waiting. Posting an
         event only sets a flag, so any thread (the audio thread too) may post without a lock or a
@@ -312,6 +317,8 @@ private:
     void handleGlobalDump (const std::vector<uint8_t>& m);
 
     void loadSettings();
+    /** The block becomes the engine's settings, and what the engine keeps of it follows. */
+    void useSettings (const SettingsBlock& block);
     void openSavedPort (const juce::String& name, bool isInput);
     void forgetLastNrpn() noexcept;
     juce::File file (const char* name) const { return settingsFolder.getChildFile (name); }
@@ -375,6 +382,7 @@ private:
     double lastThruDueMs = 0.0; // the audio thread's: when the last host message passed on is due
 
     InstrumentSync instrumentSync { *this };
+    SharedFileSync sharedFiles { *this };
     CurrentSound currentSound { *this };
 
     /** What a transfer does, done by the engine. */
@@ -397,7 +405,7 @@ private:
     {
     public:
         explicit GroupsSaver (MidiCntrState& e) : engine (e) {}
-        void handleAsyncUpdate() override { engine.saveBanks(); }
+        void handleAsyncUpdate() override { engine.sharedFiles.syncGroups(); }
 
     private:
         MidiCntrState& engine;

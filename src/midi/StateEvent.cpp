@@ -39,7 +39,7 @@ Decoded decode (int32_t code) noexcept
         { transferFinished, D::transferEnded }, { mirrorChanged, D::groupsChanged }, { hostThruDropped, D::hostThruDropped },
         { channelChanged, D::channelChanged }, { writeChecked, D::writeChecked }, { editBufferReceived, D::programReceived },
         { editNotSent, D::notSent }, { hostProgramChanged, D::presetChanged }, { keyVelocityChanged, D::velocityShown },
-        { keyOctaveChanged, D::octaveShown }, { openProgramFinder, D::openFinder },
+        { keyOctaveChanged, D::octaveShown }, { openProgramFinder, D::openFinder }, { fileNotice, D::fileNotice },
     };
     for (const auto& [event, kind] : plain)
         if (hi == kindOf (event))

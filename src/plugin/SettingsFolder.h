@@ -11,6 +11,8 @@ constexpr const char* settingsFileName = "p5plugst.dat";
 constexpr const char* groupsFileName = "Ph5_data.dat";
 constexpr const char* portsFileName = "prophet5plports.dat";
 constexpr const char* libraryFileName = "default_Lib..p5_l"; // two dots, as it has always been named
+constexpr const char* logFileName = "p5plugin.log";      // failed saves, with date and reason
+constexpr const char* unsavedFileName = "p5unsaved.txt"; // files whose last save failed, one a line
 
 juce::File folder();
 }

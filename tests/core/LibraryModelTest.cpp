@@ -318,7 +318,7 @@ TEST (LibraryModel, TheDefaultLibraryOutlivesTheWindow)
         Records reopened;
     } sessions[] = {
         { "first use: no file yet", { bass, lead }, { bass, lead } },
-        { "an empty library leaves the file as it was", {}, { bass, lead } },
+        { "an emptied library stays empty", {}, {} },
         { "a changed library replaces it", { pad }, { pad } },
     };
 
@@ -334,7 +334,7 @@ TEST (LibraryModel, TheDefaultLibraryOutlivesTheWindow)
         }
         if (s.added.empty())
         {
-            EXPECT_EQ (folder.read ("PluginSettings/default_Lib..p5_l"), before) << s.what;
+            EXPECT_NE (folder.read ("PluginSettings/default_Lib..p5_l"), before) << s.what;
         }
 
         LibraryModel reopened (file);

@@ -170,7 +170,9 @@ TEST (SoundHistory, EachPanelGestureIsOneStepWhoseUndoAndRedoTheInstrumentHearsA
             }
         }
         if (std::find (parameters.begin(), parameters.end(), cutoff) != parameters.end())
+        {
             EXPECT_GT (hostChecks, 0) << c.what << ": the gesture left what the host shows as it was";
+        }
         EXPECT_TRUE (rig.instrumentHas (before, parameters)) << c.what;
         EXPECT_TRUE (rig.dumpsHeard().empty()) << c.what << ": a few parameters go as NRPNs, not as a dump";
 
