@@ -26,7 +26,8 @@ bool replace (const juce::File& target, const std::function<bool (juce::OutputSt
 
 bool replaceWith (const juce::File& target, const void* data, size_t size)
 {
-    return replace (target, [&] (juce::OutputStream& out) { return out.write (data, size); });
+    // an empty file is a file too (an emptied library), and has no bytes to hand over
+    return replace (target, [&] (juce::OutputStream& out) { return size == 0 || out.write (data, size); });
 }
 
 bool replaceIfChanged (const juce::File& target, const void* data, size_t size)
