@@ -132,8 +132,8 @@ void FileMan::openAndRead (Kind kind, std::function<bool (const juce::File&)> re
 bool FileMan::readChosen()
 {
     const juce::File file (chosenPath);
-    const auto read = SharedFile::readPicked (file);
-    fileData = read.bytes;
+    auto read = SharedFile::readPicked (file);
+    fileData = std::move (read.bytes);
     refusal.clear();
     if (read.tooLarge)
         refusal = "NOT READ: " + file.getFileName() + " is larger than " + juce::String (SharedFile::largestFile / (1024 * 1024))

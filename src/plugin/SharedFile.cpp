@@ -74,7 +74,9 @@ SharedFile::Written SharedFile::update (const std::function<juce::MemoryBlock (c
     {
         const auto now = readLocked();
         written.bytes = merge (now);
-        if (now.exists && ! now.failed && ! now.tooLarge && now.bytes == written.bytes)
+        const auto same = now.bytes.getSize() == written.bytes.getSize()
+                          && (now.bytes.isEmpty() || now.bytes == written.bytes);
+        if (now.exists && ! now.failed && ! now.tooLarge && same)
             return;
 
         if (! SafeFile::replaceWith (file, written.bytes.getData(), written.bytes.getSize()))
