@@ -1,8 +1,6 @@
 #include "plugin/SharedFile.h"
 #include "plugin/SafeFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 
 SharedFile::SharedFile (juce::File target) : file (std::move (target))
@@ -82,9 +80,12 @@ SharedFile::Written SharedFile::update (const std::function<juce::MemoryBlock (c
         if (! SafeFile::replaceWith (file, written.bytes.getData(), written.bytes.getSize()))
         {
             written.ok = false;
-            written.reason = file.getParentDirectory().isDirectory() && ! file.getParentDirectory().hasWriteAccess()
-                                 ? "the folder is read-only"
-                                 : "the file could not be replaced (" + juce::String (strerror (errno)) + ")";
+            // short enough for the status line; the system's own error is long gone after the
+            // framework's retries
+            const auto folder = file.getParentDirectory();
+            written.reason = file.isDirectory()                                   ? "a folder of that name is in its place"
+                           : folder.isDirectory() && ! folder.hasWriteAccess()   ? "the folder is read-only"
+                                                                                  : "the disk refused the write";
             return;
         }
 
