@@ -56,3 +56,35 @@ target_compile_definitions(morvex_juce_headless INTERFACE
     $<TARGET_PROPERTY:morvex_juce_headless,COMPILE_DEFINITIONS>)
 target_include_directories(morvex_juce_headless INTERFACE
     $<TARGET_PROPERTY:morvex_juce_headless,INCLUDE_DIRECTORIES>)
+
+# A sanitizer build compiles the framework once more for each sanitizer; the checks are there for
+# our code. Two lists of options, empty in the plain build, are added to the framework's own sources:
+#  - MORVEX_FRAMEWORK_OPTIONS to every module (-g0: a report inside the framework still names its
+#    functions, and the debug information is a tenth of the compile time);
+#  - MORVEX_FRAMEWORK_GUI_OPTIONS besides to the modules that draw, host and wrap the plug-in, whose
+#    faults would be the framework's own (-fno-sanitize=undefined halves their compile time when
+#    unoptimised). The modules that hold and carry our data (core, events, data structures, audio
+#    basics) keep every check: that is where a fault of ours shows up inside the framework.
+# Source properties reach only the targets of the folder that sets them: each folder that compiles
+# a copy of the framework calls morvex_framework_compile_options().
+set(MORVEX_FRAMEWORK_OPTIONS "" CACHE STRING "Compile options added to every framework module's sources")
+set(MORVEX_FRAMEWORK_GUI_OPTIONS "" CACHE STRING "Compile options added besides to the framework's drawing, hosting and wrapper modules")
+set(MORVEX_FRAMEWORK_DATA_MODULES juce_core juce_events juce_data_structures juce_audio_basics)
+
+function(morvex_framework_compile_options)
+    if(NOT MORVEX_FRAMEWORK_OPTIONS AND NOT MORVEX_FRAMEWORK_GUI_OPTIONS)
+        return()
+    endif()
+    file(GLOB sources "${JUCE_MODULES_DIR}/juce_*/juce_*.cpp" "${MORVEX_PATCHED_MODULES_DIR}/juce_*/juce_*.cpp")
+    foreach(source IN LISTS sources)
+        get_filename_component(folder "${source}" DIRECTORY)
+        get_filename_component(module "${folder}" NAME)
+        set(options ${MORVEX_FRAMEWORK_OPTIONS})
+        if(NOT module IN_LIST MORVEX_FRAMEWORK_DATA_MODULES)
+            list(APPEND options ${MORVEX_FRAMEWORK_GUI_OPTIONS})
+        endif()
+        if(options)
+            set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_OPTIONS ${options})
+        endif()
+    endforeach()
+endfunction()
