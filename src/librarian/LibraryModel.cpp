@@ -284,8 +284,8 @@ LibraryModel::Synced LibraryModel::syncDefaultLibrary()
     LibraryMerge::Result merged;
     const auto written = shared.update ([&] (const SharedFile::Read& now)
     {
-        // a file gone or unreadable tells nothing of what others did: this library is written
-        const auto there = now.exists && ! now.failed && ! now.tooLarge ? LibraryFile::read (now.bytes.getData(), now.bytes.getSize()) : base;
+        // a file gone tells nothing of what others did: this library is written
+        const auto there = now.exists ? LibraryFile::read (now.bytes.getData(), now.bytes.getSize()) : base;
         merged = LibraryMerge::merge (base, library, there);
         return LibraryFile::write (merged.records);
     });

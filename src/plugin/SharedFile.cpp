@@ -71,10 +71,18 @@ SharedFile::Written SharedFile::update (const std::function<juce::MemoryBlock (c
     const auto locked = withFolderLock ([&]
     {
         const auto now = readLocked();
+        if (now.failed || now.tooLarge)
+        {
+            // what cannot be read cannot be merged: written over, it would be lost unseen
+            written.ok = false;
+            written.reason = now.tooLarge ? "the file there is larger than any this editor writes"
+                                          : "the file there could not be read";
+            return;
+        }
         written.bytes = merge (now);
         const auto same = now.bytes.getSize() == written.bytes.getSize()
                           && (now.bytes.isEmpty() || now.bytes == written.bytes);
-        if (now.exists && ! now.failed && ! now.tooLarge && same)
+        if (now.exists && same)
             return;
 
         if (! SafeFile::replaceWith (file, written.bytes.getData(), written.bytes.getSize()))

@@ -408,4 +408,15 @@ TEST (SharedFiles, AFileLargerThanAnyTheEditorWritesIsRefusedUnread)
         library.syncDefaultLibrary();
     }
     EXPECT_EQ (libraryFile.getSize(), SharedFile::largestFile + 1) << "left as it was";
+
+    // the same file put there by someone else while the library was open: the save is refused
+    libraryFile.deleteFile();
+    LibraryModel library (libraryFile);
+    library.loadDefaultLibrary();
+    makeHuge (libraryFile);
+    library.addCurrent (ParTable::initialRecord(), "New", 0);
+    const auto synced = library.syncDefaultLibrary();
+    EXPECT_FALSE (synced.ok);
+    EXPECT_EQ (synced.reason, "the file there is larger than any this editor writes");
+    EXPECT_EQ (libraryFile.getSize(), SharedFile::largestFile + 1) << "left as it was";
 }
