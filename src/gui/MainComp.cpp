@@ -87,7 +87,7 @@ MainComp::MainComp (MorvexAudioProcessor& p, int width, int height)
         overlays.openAbout (aboutAutoCloseMs);
 
     // what other instances saved since this one last looked is shown from the start
-    engine.getSharedFiles().sync();
+    engine.getSharedFiles().takeInOthers();
 
     apply ({ StateEvent::Decoded::programChanged });
 

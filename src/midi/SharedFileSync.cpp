@@ -129,6 +129,14 @@ void SharedFileSync::sync()
         syncGroups();
 }
 
+void SharedFileSync::takeInOthers()
+{
+    if (settings.file.changedSinceSeen())
+        syncSettings();
+    if (groups.file.changedSinceSeen())
+        syncGroups();
+}
+
 std::optional<UnitMerge::Result> SharedFileSync::bringInStep (Tracked& tracked, const juce::MemoryBlock& mine)
 {
     if (mine == tracked.base && ! tracked.repair && ! tracked.file.changedSinceSeen())

@@ -47,6 +47,9 @@ public:
     /** What the timer does; tests call it directly. A file whose last save failed is tried again
         only a few seconds later: a failing write may take the framework half a second. */
     void sync();
+    /** Takes in what other instances saved since this one last looked, and nothing else: the
+        editor opening must not wait for this instance's own changes, which the timer writes. */
+    void takeInOthers();
     void syncSettings();
     void syncGroups();
     /** The ports are written only when the user picks one: only the choices changed since this

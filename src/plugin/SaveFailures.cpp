@@ -70,6 +70,8 @@ void SaveFailures::succeeded (const juce::String& fileName)
 
 juce::String SaveFailures::takeLastTime()
 {
+    if (atStart.isEmpty())
+        return {};
     juce::StringArray shown;
     SharedFile::withFolderLock ([&]
     {
