@@ -15,4 +15,10 @@ juce::String gridLocationText (int group, int index)
                                                  : "F:" + juce::String (group - 4);
     return groupText + "  " + juce::String (bankOf (index)) + "  " + juce::String (programInBankOf (index));
 }
+
+juce::String slotText (int group, int index)
+{
+    return (group < numUserGroups ? "U:" + juce::String (group + 1) : "F:" + juce::String (group - numUserGroups + 1))
+           + " " + juce::String (bankOf (index)) + " " + juce::String (programInBankOf (index));
+}
 }

@@ -26,4 +26,7 @@ juce::String locationText (int group, int index);
 
 /** "U: 1  1  1" … "F:5  5  8", as the program lists and the host show it. */
 juce::String gridLocationText (int group, int index);
+
+/** "U:1 1 1" … "F:5 5 8", as questions and messages name a slot in a line of text. */
+juce::String slotText (int group, int index);
 }

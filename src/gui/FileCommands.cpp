@@ -31,8 +31,14 @@ void FileCommands::loadProgramFile()
         if (! loaded)
             return notFound();
         engine.storeProgram (false, 0, 0, fileMan.parsedProgram.getData(), InstrumentSync::Origin::user, StoredSource::from (StoredSource::file));
-        editor.showNotice ("LOADED " + juce::File (fileMan.chosenPath).getFileName());
+        editor.showNotice (loadedText());
     });
+}
+
+juce::String FileCommands::loadedText() const
+{
+    const auto text = "LOADED " + juce::File (fileMan.chosenPath).getFileName();
+    return fileMan.corrected > 0 ? text + ": " + FileMan::correctedText (fileMan.corrected) : text;
 }
 
 void FileCommands::saveProgramFile()
@@ -57,10 +63,11 @@ void FileCommands::loadProgramInto (int group, int index)
 {
     fileMan.loadProgramFile ([this, group, index] (bool loaded)
     {
-        if (loaded)
-            engine.storeProgram (true, group, index, fileMan.parsedProgram.getData());
-        else
-            notFound();
+        if (! loaded)
+            return notFound();
+        engine.storeProgram (true, group, index, fileMan.parsedProgram.getData());
+        if (fileMan.corrected > 0)
+            editor.showNotice (loadedText());
     });
 }
 
@@ -75,7 +82,7 @@ void FileCommands::loadGroupFile (int group)
         for (int k = 0; k < count; ++k)
             bank.storeProgram (k, fileMan.groupRecords[(size_t) k]);
         editor.getGroupManagerControl().groupsReplaced();
-        editor.showNotice ("LOADED " + juce::File (fileMan.chosenPath).getFileName());
+        editor.showNotice (loadedText());
     });
 }
 

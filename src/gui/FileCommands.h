@@ -46,6 +46,7 @@ private:
     /** Writes a file the user chose, and says whether it worked. */
     void writeUserFile (const std::vector<uint8_t>& bytes);
     void notFound();
+    juce::String loadedText() const;
 
     MainComp& editor;
     MidiCntrState& engine;

@@ -1,4 +1,5 @@
 #include "gui/LibClass.h"
+#include "model/ParTable.h"
 #include "gui/GroupMenus.h"
 #include "midi/MidiCntrState.h"
 #include "plugin/MorvexAudioProcessor.h"
@@ -195,7 +196,10 @@ void LibClass::install (const LibraryModel::Record& record)
 {
     // Browsing plays the entry and stores it nowhere: no preset is current afterwards, so saving
     // cannot write it over one.
-    engine.getCurrentSound().replace (record, InstrumentSync::Origin::user, StoredSource::from (StoredSource::library));
+    auto sound = record;
+    if (const auto corrected = ParTable::correctOutOfRange (sound); corrected > 0)
+        status.setText (FileMan::correctedText (corrected));
+    engine.getCurrentSound().replace (sound, InstrumentSync::Origin::user, StoredSource::from (StoredSource::library));
     processor.tellHostValuesChanged();
 }
 
@@ -322,18 +326,31 @@ void LibClass::loadMenuChosen (int item)
 void LibClass::merged (LibraryModel::Merge result)
 {
     if (result == LibraryModel::Merge::replaced)
-        showView();
+        imported (model.lastImport());
     else if (result == LibraryModel::Merge::askAppend)
         ask ("Append Programs?", {}, -1, "YES", "NO", "CANCEL", mergeRequest, appendType);
+}
+
+void LibClass::imported (const LibraryModel::Added& added)
+{
+    showView();
+    status.setText (added.text());
 }
 
 void LibClass::saveLibrary (std::function<void()> then)
 {
     fileMan.chooseFile (FileMan::Mode::save, FileMan::library, "Untitled", [this, then = std::move (then)] (bool chosen)
     {
-        if (chosen)
-            if (const auto bytes = model.fileBytes(); bytes.getSize() > 0)
-                writeFile (juce::File (fileMan.chosenPath), bytes.getData(), bytes.getSize());
+        // a replace or a clear waiting for this save goes ahead only once the library is safe
+        if (! chosen)
+            return status.setText ("Not saved: the library is as it was");
+        const juce::File file (fileMan.chosenPath);
+        if (const auto bytes = model.fileBytes(); bytes.getSize() > 0)
+        {
+            if (! writeFile (file, bytes.getData(), bytes.getSize()))
+                return status.setText ("Could not save " + file.getFileName() + ": the library is as it was");
+            status.setText ("Saved " + file.getFileName());
+        }
         then();
     });
 }
@@ -371,11 +388,10 @@ void LibClass::textOk (int requestCode, int requestType)
         case mergeRequest:
             if (requestType == appendType)
             {
-                model.mergePending (LibraryModel::MergeMode::append);
-                showView();
+                imported (model.mergePending (LibraryModel::MergeMode::append));
             }
             else
-                saveLibrary ([this] { model.mergePending (LibraryModel::MergeMode::replace); showView(); });
+                saveLibrary ([this] { imported (model.mergePending (LibraryModel::MergeMode::replace)); });
             break;
 
         case clearRequest:
@@ -418,8 +434,7 @@ void LibClass::textNo (int requestCode, int requestType)
         ask ("Save the Current Library?", {}, -1, "YES", "NO", "CANCEL", mergeRequest, saveFirstType);
     else if (requestCode == mergeRequest)
     {
-        model.mergePending (LibraryModel::MergeMode::replace);
-        showView();
+        imported (model.mergePending (LibraryModel::MergeMode::replace));
     }
     else if (requestCode == clearRequest)
     {

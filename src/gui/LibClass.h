@@ -93,6 +93,7 @@ private:
     void merged (LibraryModel::Merge result);
     /** The save dialog, the file written when confirmed, then `then` whatever the answer. */
     void saveLibrary (std::function<void()> then);
+    void imported (const LibraryModel::Added& added);
     void ask (const juce::String& text, const juce::String& fieldText, int category,
               const juce::String& okCaption, const juce::String& noCaption, const juce::String& cancelCaption,
               int requestCode, int requestType);

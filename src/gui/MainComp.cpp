@@ -341,6 +341,10 @@ void MainComp::apply (const StateEvent::Decoded& action)
             engine.notSentNoticeShown();
             break;
 
+        case Event::editedSoundSent:
+            showNotice ("Sent the edited sound to the instrument");
+            break;
+
         case Event::fileNotice:
             if (const auto texts = engine.getSharedFiles().takeNotices(); ! texts.isEmpty())
                 showNotice (texts.joinIntoString ("; "));

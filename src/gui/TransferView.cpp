@@ -15,10 +15,10 @@ TransferView::~TransferView()
 
 void TransferView::startTransfer (int kind, int group, int sourceGroup)
 {
-    if (engine.startTransfer (kind, group, sourceGroup))
+    if (const auto refusal = engine.transferRefusal (kind); refusal.isNotEmpty())
+        editor.showNotice (refusal);
+    else if (engine.startTransfer (kind, group, sourceGroup))
         showTransfer();
-    else if (! engine.isBusy())
-        editor.showNotice ("NO MIDI OUTPUT: CHOOSE THE INSTRUMENT IN MIDI SETUP");
 }
 
 void TransferView::showTransfer()
@@ -128,10 +128,36 @@ void TransferView::writeFromPanel (WriteSnd& panel)
     record = program.getData();
     record[DSI_Program::categoryOffset] = (uint8_t) panel.getCategory();
 
-    const auto group = panel.getChosenGroup(), index = panel.getChosenProgram();
+    // refused with the panel left open: the port can be chosen and WRITE clicked again
+    if (const auto refusal = engine.writeRefusal(); refusal.isNotEmpty())
+    {
+        editor.showNotice (refusal);
+        return;
+    }
+
+    const GroupTransfer::Slot slot { panel.getChosenGroup(), panel.getChosenProgram() };
     editor.getOverlays().close (OverlayHost::writePanel);
-    engine.writeProgram (group, index, record);
-    editor.showNotice ("WRITING TO " + ProgramLocation::gridLocationText (group, index).toUpperCase());
+
+    // another program in the slot is the musician's until they say otherwise
+    if (const auto question = engine.writeQuestion (slot.group, slot.program, record); question.isNotEmpty())
+    {
+        askedSlot = slot;
+        askedRecord = record;
+        showTransfer();
+        stopTimer();
+        editor.getOverlays().getProgress()->showAlert ("Replace a program?", { question }, "Replace");
+        reportAction = ReportAction::replaceSlot;
+        return;
+    }
+    write (slot, record);
+}
+
+void TransferView::write (GroupTransfer::Slot slot, const ProgramSysex::Record& record)
+{
+    if (engine.writeProgram (slot.group, slot.program, record))
+        editor.showNotice ("WRITING TO " + ProgramLocation::gridLocationText (slot.group, slot.program).toUpperCase());
+    else
+        editor.showNotice (engine.writeRefusal());
 }
 
 void TransferView::writeChecked()
@@ -184,7 +210,11 @@ bool TransferView::buttonClicked (StsBut* button)
     }
     else if (button == &progress->getCloseButton())
     {
+        const auto declined = reportAction == ReportAction::replaceSlot;
+        reportAction = ReportAction::retryFailed;
         closeProgress();
+        if (declined)
+            editor.showNotice ("Nothing written");
     }
     else if (button == &progress->getRetryButton())
     {
@@ -193,8 +223,15 @@ bool TransferView::buttonClicked (StsBut* button)
         if (action == ReportAction::writeAgain)
         {
             const auto check = engine.getWriteCheck();
-            engine.writeProgram (check.slot.group, check.slot.program, check.record);
-            editor.showNotice ("WRITING TO " + ProgramLocation::gridLocationText (check.slot.group, check.slot.program).toUpperCase());
+            write (check.slot, check.record);
+        }
+        else if (action == ReportAction::replaceSlot)
+        {
+            write (askedSlot, askedRecord);
+        }
+        else if (const auto refusal = engine.transferRefusal (engine.getTransferStatus().kind); refusal.isNotEmpty())
+        {
+            editor.showNotice (refusal);
         }
         else if (engine.retryFailedTransfer())
         {

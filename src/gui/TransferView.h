@@ -2,6 +2,8 @@
 
 class StsBut;
 
+#include "midi/GroupTransfer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MainComp;
@@ -46,7 +48,10 @@ public:
 
 private:
     /** What the report's action button does. */
-    enum class ReportAction { retryFailed, writeAgain };
+    enum class ReportAction { retryFailed, writeAgain, replaceSlot };
+
+    /** WRITE, once asked where it must be. */
+    void write (GroupTransfer::Slot slot, const ProgramSysex::Record& record);
 
     void timerCallback() override;
     void showPace();
@@ -55,6 +60,8 @@ private:
     MainComp& editor;
     MidiCntrState& engine;
     ReportAction reportAction = ReportAction::retryFailed;
+    GroupTransfer::Slot askedSlot;        // the WRITE waiting for "Replace"
+    ProgramSysex::Record askedRecord {};
 
     JUCE_DECLARE_NON_COPYABLE (TransferView)
 };

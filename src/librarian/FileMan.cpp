@@ -1,4 +1,5 @@
 #include "librarian/FileMan.h"
+#include "model/ParTable.h"
 
 #include "plugin/SafeFile.h"
 #include "plugin/SharedFile.h"
@@ -143,9 +144,16 @@ bool FileMan::readChosen()
     return refusal.isEmpty();
 }
 
+juce::String FileMan::correctedText (int count)
+{
+    return count == 1 ? "1 value above its range set to the maximum"
+                      : juce::String (count) + " values above their range set to the maximum";
+}
+
 void FileMan::loadProgramFile (std::function<void (bool)> done)
 {
     sysexMessage.clear();
+    corrected = 0;
     openAndRead (program, [this] (const juce::File& file)
     {
         const auto single = ProgramFile::readSingle (fileData.getData(), fileData.getSize(), formOf (file));
@@ -153,7 +161,9 @@ void FileMan::loadProgramFile (std::function<void (bool)> done)
             return false;
 
         sysexMessage = single->message;
-        parsedProgram.setRaw (single->record.data());
+        auto record = single->record;
+        corrected = ParTable::correctOutOfRange (record);
+        parsedProgram.setRaw (record.data());
         parsedProgram.getName();
         return true;
     }, std::move (done));
@@ -162,9 +172,12 @@ void FileMan::loadProgramFile (std::function<void (bool)> done)
 void FileMan::loadGroupFile (std::function<void (bool)> done)
 {
     groupRecords.clear();
+    corrected = 0;
     openAndRead (programGroup, [this] (const juce::File& file)
     {
         groupRecords = ProgramFile::readGroup (fileData.getData(), fileData.getSize(), formOf (file));
+        for (auto& record : groupRecords)
+            corrected += ParTable::correctOutOfRange (record);
         return ! groupRecords.empty();
     }, std::move (done));
 }

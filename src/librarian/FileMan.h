@@ -103,6 +103,12 @@ public:
     ProgramSysex::Message sysexMessage;
     DSI_Program parsedProgram;
     std::vector<ProgramSysex::Record> groupRecords;
+    /** Values above what their parameter holds in the last program or group read, set to its
+        maximum as they were read. */
+    int corrected = 0;
+    /** What the status line says of `count` corrected values: "3 values above their range set to
+        the maximum". */
+    static juce::String correctedText (int count);
 
 private:
     /** The kind's open dialog, then the file's bytes into `fileData` and `read` on them. */

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 static_assert (sizeof (ProgramSysex::Record) == ProgramSysex::recordSize, "records are read from bytes back to back");
 
@@ -169,17 +170,46 @@ LibraryModel::Merge LibraryModel::merge()
     return Merge::replaced;
 }
 
-void LibraryModel::mergePending (MergeMode mode)
+juce::String LibraryModel::Added::text() const
 {
+    return juce::String (added) + " added, " + juce::String (already) + " already in the library";
+}
+
+LibraryModel::Added LibraryModel::mergePending (MergeMode mode)
+{
+    Added result;
     // The records move rather than stay behind as a second copy: every import starts by emptying
     // the pending set, so nothing would read them again, and a large library would be held twice.
     if (mode == MergeMode::replace)
+    {
         library.swap (pending);
+        result.added = (int) library.size();
+    }
     else
-        library.insert (library.end(), pending.begin(), pending.end());
+    {
+        // by hash first: a library of a hundred thousand records is not compared with each one
+        std::unordered_multimap<uint64_t, size_t> held;
+        held.reserve (library.size());
+        for (size_t i = 0; i < library.size(); ++i)
+            held.emplace (RecordIndex::hashOf (library[i].data()), i);
+
+        const auto first = library.size();
+        for (const auto& record : pending)
+        {
+            const auto [from, to] = held.equal_range (RecordIndex::hashOf (record.data()));
+            const auto there = std::any_of (from, to, [&] (const auto& entry) { return entry.second < first && library[entry.second] == record; });
+            if (there)
+                ++result.already;
+            else
+                library.push_back (record);
+        }
+        result.added = (int) (library.size() - first);
+    }
 
     pending.clear();
     recordsChanged (Filter::all, category);
+    lastAdded = result;
+    return result;
 }
 
 juce::MemoryBlock LibraryModel::fileBytes() const

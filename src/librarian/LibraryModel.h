@@ -126,9 +126,20 @@ public:
     /** "Load From " a program group of the instrument's memory, and "Import from FX Preset Bank". */
     Merge loadGroup (const Bank_Program& group);
 
+    /** How many records an import added, and how many it left out as the library held them. */
+    struct Added
+    {
+        int added = 0, already = 0;
+        /** "12 added, 3 already in the library". */
+        juce::String text() const;
+    };
+
     /** The answer to "Append Programs?" (and to "Save the Current Library?" for a replace). The
-        pending records move into the library; the pending set is then empty. */
-    void mergePending (MergeMode mode);
+        pending records move into the library, an append leaving out those it holds already, byte
+        for byte; the pending set is then empty. */
+    Added mergePending (MergeMode mode);
+    /** What the last merge added. */
+    const Added& lastImport() const noexcept { return lastAdded; }
 
     // --- SAVE, CLEAR ALL -------------------------------------------------------------------------------
     /** The library file's bytes; empty for an empty library. */
@@ -194,6 +205,7 @@ private:
 
     std::vector<Record> library, pending;
     RecordIndex pendingIndex;
+    Added lastAdded;
 
     std::vector<uint8_t> categories; // byte 93 of each record, in library order
     std::vector<int> rows;

@@ -1,5 +1,6 @@
 #include "midi/InstrumentSync.h"
 #include "midi/MidiCntrState.h"
+#include "midi/StateEvent.h"
 
 namespace
 {
@@ -94,6 +95,7 @@ void InstrumentSync::poll (double now)
                 // The instrument has this program already: nothing waits to be sent.
                 recallWaiting = false;
                 pending = Pending::none;
+                unsentEdits.store (false);
                 break;
         }
 
@@ -101,7 +103,9 @@ void InstrumentSync::poll (double now)
             onEditBufferReplaced();
     }
 
-    if (wentOnline.exchange (false))
+    const auto online = wentOnline.exchange (false);
+    const auto reopened = outputReopened.exchange (false);
+    if (online)
     {
         if (recallWaiting)
         {
@@ -124,13 +128,24 @@ void InstrumentSync::poll (double now)
         const auto kind = pending;
         pending = Pending::none;
 
-        // A closed output drops a program change; a recall waits for the instrument to answer.
+        // A closed output keeps a program change for when it opens again; a recall waits for
+        // the instrument to answer.
         if (engine.getPorts().isOutputOpen())
         {
             sendDump();
             if (kind == Pending::recall && contactKnown.load())
                 recallWaiting = false;
         }
+        else if (kind == Pending::change)
+        {
+            unsentEdits.store (true);
+        }
+    }
+
+    if ((online || reopened) && unsentEdits.load() && engine.getPorts().isOutputOpen())
+    {
+        sendDump();
+        engine.postEvent (StateEvent::editedSoundSent);
     }
 
     if (latest == Origin::recall && recallSettling.load() && now >= dueAt)
@@ -139,5 +154,6 @@ void InstrumentSync::poll (double now)
 
 void InstrumentSync::sendDump()
 {
+    unsentEdits.store (false);
     engine.sendEditBufferDump (engine.getEditBuffer());
 }

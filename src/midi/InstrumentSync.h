@@ -18,6 +18,8 @@ class MidiCntrState;
       chose ("Send Program Changes"), and once the host has finished restoring a project for a
       recall ("Send Program on Project Load"; hosts restore several times in a row, so the dump
       waits until restores have stopped for `recallSettleMs`);
+    - sends it once the output opens again or the instrument answers, when edits or a chosen
+      sound could not go out while the output was closed;
     - asks the instrument for its edit buffer when it first answers after the ports were opened,
       so the panel starts from the sound the instrument is playing; unless a recalled sound is
       still waiting to reach it (then that goes instead), or the sound on the panel is already
@@ -50,6 +52,14 @@ public:
     void contactLost() noexcept { contactKnown.store (false); }
     /** The instrument answered a request for its globals. */
     void instrumentAnswered() noexcept;
+    /** An edit, or a sound chosen as a whole, could not go out: the output was closed. Once the
+        output opens again, or the instrument answers, the sound goes to it as an edit-buffer dump
+        (and event editedSoundSent says so), so the instrument never keeps playing an older sound
+        than the panel shows. */
+    void editNotSent() noexcept { unsentEdits.store (true, std::memory_order_relaxed); }
+    /** The output was opened (chosen again, or restored). */
+    void outputOpened() noexcept { outputReopened.store (true); }
+    bool hasUnsentEdits() const noexcept { return unsentEdits.load(); }
     /** A parameter of the edit buffer was edited (on the panel, by the host or the instrument). */
     void soundEdited() noexcept { ownSound.store (true, std::memory_order_relaxed); } // per automation step: no fence
     /** How many times the edit buffer was replaced as a whole so far. */
@@ -90,6 +100,7 @@ private:
     std::atomic<uint32_t> replacements { 0 };
     std::atomic<bool> recallSettling { false }, contactKnown { false }, wentOnline { false }, ownSound { false };
     std::atomic<bool> polling { false }, pollingOff { false };
+    std::atomic<bool> unsentEdits { false }, outputReopened { false };
 
     // The message thread's own.
     uint32_t seenReplacements = 0;

@@ -256,6 +256,7 @@ void MidiCntrState::openInput (int entry)
     instrumentSync.contactLost();
     instrumentSync.inUse();
     ports.openInput (entry, this);
+    portsChanged();
 }
 
 void MidiCntrState::openOutput (int entry)
@@ -265,6 +266,16 @@ void MidiCntrState::openOutput (int entry)
     instrumentSync.contactLost();
     instrumentSync.inUse();
     ports.openOutput (entry);
+    if (ports.isOutputOpen())
+        instrumentSync.outputOpened();
+    portsChanged();
+}
+
+void MidiCntrState::portsChanged()
+{
+    // whatever answered before may not be there any more: on-line again only once it answers
+    if (globalDumpReceived.exchange (false))
+        postEvent (StateEvent::instrumentOffline);
 }
 
 void MidiCntrState::selectInputPort (int entry)
@@ -304,6 +315,7 @@ void MidiCntrState::sendParameter (int parameter, int value, double delayMs, dou
         return;
     if (! ports.isOutputOpen())
     {
+        instrumentSync.editNotSent();
         notSent();
         return;
     }
@@ -723,11 +735,29 @@ void MidiCntrState::restoreParameter (int parameter, int value)
 //==============================================================================
 // Group transfers
 
+const juce::String MidiCntrState::noInputText = "No MIDI input chosen: open MIDI setup (F7)";
+const juce::String MidiCntrState::noOutputText = "No MIDI output chosen: open MIDI setup (F7)";
+const juce::String MidiCntrState::noOutputWriteText = "No MIDI output chosen: nothing written";
+
+juce::String MidiCntrState::transferRefusal (int kind) const
+{
+    // With nowhere to send, a receive could only time out slot by slot and a transmission would
+    // count dumps that never left; with nothing to listen to, a receive would blame the instrument.
+    if (! GroupTransfer::isTransmission (kind) && ! ports.isInputOpen())
+        return noInputText;
+    if (! ports.isOutputOpen())
+        return noOutputText;
+    return {};
+}
+
+juce::String MidiCntrState::writeRefusal() const
+{
+    return ports.isOutputOpen() ? juce::String() : noOutputWriteText;
+}
+
 bool MidiCntrState::startTransfer (int kind, int group, int sourceGroup)
 {
-    // with nowhere to send, a receive could only time out slot by slot and a transmission would
-    // count dumps that never left
-    if (! ports.isOutputOpen())
+    if (transferRefusal (kind).isNotEmpty())
         return false;
     // what is written is asked back when the answers can be heard
     return transfer.start (kind, group, sourceGroup >= 0 ? sourceGroup : currentBank.load(), transferNow(),
@@ -739,10 +769,11 @@ void MidiCntrState::cancelTransfer()
     transfer.cancel (transferNow());
 }
 
-void MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Record& record)
+bool MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Record& record)
 {
-    if (! ProgramLocation::isValid (group, index))
-        return;
+    // the mirror must not claim a program the instrument never got
+    if (! ProgramLocation::isValid (group, index) || writeRefusal().isNotEmpty())
+        return false;
 
     instrumentBanks[(size_t) group]->storeProgram (index, record);
     makeCurrent (group, index);
@@ -755,10 +786,24 @@ void MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Reco
     const GroupTransfer::Slot slot { group, index };
     if (! ports.isInputOpen() || ! transfer.checkWrite (slot, record, transferNow()))
         transfer.writeUnchecked (slot, record);
+    return true;
+}
+
+juce::String MidiCntrState::writeQuestion (int group, int index, const ProgramSysex::Record& record) const
+{
+    if (! ProgramLocation::isValid (group, index))
+        return {};
+    const auto held = instrumentBanks[(size_t) group]->programRecord (index);
+    if (held == record || currentSound.source() == StoredSource::inSlot (group, index))
+        return {};
+    return "Replace " + ProgramLocation::slotText (group, index) + " " + Bank_Program::nameFrom (held).trim()
+           + " with " + Bank_Program::nameFrom (record).trim() + "?";
 }
 
 bool MidiCntrState::retryFailedTransfer()
 {
+    if (transferRefusal (transfer.status (transferNow()).kind).isNotEmpty())
+        return false;
     return transfer.retryFailed (transferNow());
 }
 

@@ -180,9 +180,16 @@ public:
         one-group transmission writes `sourceGroup`'s programs (the current group when -1).
         False while one runs, or while the output is closed. */
     bool startTransfer (int kind, int group, int sourceGroup = -1);
+    /** Why a transfer of `kind` cannot start now, as the status line says it; empty when it can.
+        A receive needs both ports (it asks, then listens); a transmission needs the output. */
+    juce::String transferRefusal (int kind) const;
+    /** Why WRITE cannot go out now; empty when it can. */
+    juce::String writeRefusal() const;
+    static const juce::String noInputText, noOutputText, noOutputWriteText;
     /** Ends the running transfer, keeping what arrived. */
     void cancelTransfer();
-    /** Fetches again only the slots the last receive gave up on. */
+    /** Fetches again only the slots the last receive gave up on (not while a port it needs is
+        closed). */
     bool retryFailedTransfer();
     GroupTransfer::Status getTransferStatus() const;
     /** The editor has shown how the last transfer ended. */
@@ -191,8 +198,13 @@ public:
 
     /** The write panel's WRITE: the record goes into the mirror at (group, index) and into the
         instrument's memory there, becomes the edit buffer and makes that slot current; then the
-        slot is asked back and compared, and event writeChecked says how that went. */
-    void writeProgram (int group, int index, const ProgramSysex::Record& record);
+        slot is asked back and compared, and event writeChecked says how that went. False, with
+        nothing changed, while the output is closed. */
+    bool writeProgram (int group, int index, const ProgramSysex::Record& record);
+    /** What WRITE must ask before it replaces the program in (group, index) with `record`:
+        "Replace U:3 1 3 Brass Stab with Glass Pad?"; empty when the slot holds that very record
+        or is where the sound came from. */
+    juce::String writeQuestion (int group, int index, const ProgramSysex::Record& record) const;
     GroupTransfer::WriteCheck getWriteCheck() const { return transfer.writeCheck(); }
     bool isBusy() const noexcept      { return transfer.isRunning(); }
     bool isReceiving() const noexcept { return transfer.isReceiving(); }
@@ -305,6 +317,7 @@ private:
     void hostThruDropped() noexcept;
     /** An edit or a note with no output open: one notice until the editor has shown it. */
     void notSent() noexcept;
+    void portsChanged();
     void handleHostInput (const juce::MidiMessage& message, MIDI_PORTS_Control::Block* thru, int samplePosition);
     /** Makes program `index` current and loads it into the edit buffer; false (nothing changes)
         past the last group. */

@@ -259,6 +259,21 @@ int ParTable::limitValue (int p, int v) const noexcept
     return juce::jmax (v, getMinimum (p));
 }
 
+int ParTable::correctOutOfRange (std::array<uint8_t, 128>& record) noexcept
+{
+    int corrected = 0;
+    for (size_t p = 0; p < record.size(); ++p)
+    {
+        const auto top = rows()[p].maximum;
+        if (record[p] > 127 && top > 0.0f)
+        {
+            record[p] = (uint8_t) top;
+            ++corrected;
+        }
+    }
+    return corrected;
+}
+
 void ParTable::buildLayout()
 {
     for (auto* list : { &controlKind, &x, &y, &width, &height })

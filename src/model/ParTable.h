@@ -56,6 +56,12 @@ public:
         integer), at least the minimum. */
     int limitValue (int p, int v) const noexcept;
 
+    /** A byte above 127 in a parameter's place is set to that parameter's maximum: no parameter
+        holds more than 127, and the instrument cannot take such a byte. Bytes up to 127 stay as
+        they are (the instrument's own programs hold 127 where the panel goes to 120), and so do
+        the bytes no parameter uses. Returns how many were corrected. */
+    static int correctOutOfRange (std::array<uint8_t, 128>& record) noexcept;
+
     /** Fills the five layout columns for rows 0..127; the result never depends on earlier calls. */
     void buildLayout();
     int getControlKind (int p) const noexcept;

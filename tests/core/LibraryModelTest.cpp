@@ -135,22 +135,27 @@ TEST (LibraryModel, ImportsAskBeforeJoiningALibraryAndNeverEmptyItForNothing)
     EXPECT_EQ (library.model.loadGroupFile ({}), Merge::nothing) << "an unreadable group file";
 }
 
-TEST (LibraryModel, AppendDoesNotCompareWithTheLibraryButAddCurrentDoes)
+TEST (LibraryModel, AppendLeavesOutWhatTheLibraryHoldsByteForByte)
 {
     Library library;
     const auto file = libraryFile ({ bass, lead });
     EXPECT_EQ (loadFile (library.model, file), Merge::replaced);
-    EXPECT_EQ (loadFile (library.model, file), Merge::askAppend);
-    library.model.mergePending (LibraryModel::MergeMode::append);
-    EXPECT_EQ (library.model.records(), (Records { bass, lead, bass, lead }));
+    EXPECT_EQ (library.model.lastImport().text(), "2 added, 0 already in the library");
+    auto renamed = lead;
+    renamed[70] = 'X';
+    EXPECT_EQ (loadFile (library.model, libraryFile ({ lead, pad, renamed, bass })), Merge::askAppend);
+    EXPECT_EQ (library.model.mergePending (LibraryModel::MergeMode::append).text(), "2 added, 2 already in the library");
+    EXPECT_EQ (library.model.records(), (Records { bass, lead, pad, renamed })) << "one byte apart is another program";
     EXPECT_EQ (library.model.numRows(), 4);
 
     EXPECT_TRUE (library.model.contains (lead));
     EXPECT_EQ (library.model.alreadyExistsText (lead), "Lead Program already exists in the library.");
-    EXPECT_FALSE (library.model.contains (pad));
+    auto other = bass;
+    other[70] = 'Q';
+    EXPECT_FALSE (library.model.contains (other));
 
     EXPECT_EQ (loadFile (library.model, file), Merge::askAppend);
-    library.model.mergePending (LibraryModel::MergeMode::replace);
+    EXPECT_EQ (library.model.mergePending (LibraryModel::MergeMode::replace).text(), "2 added, 0 already in the library");
     EXPECT_EQ (library.model.records(), (Records { bass, lead }));
 }
 

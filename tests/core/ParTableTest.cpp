@@ -192,3 +192,21 @@ TEST (ParTable, InitialRecordHoldsTheBasicProgram)
     for (const auto& b : bytes)
         EXPECT_EQ (record[(size_t) b.p], b.v) << "byte " << b.p;
 }
+
+TEST (ParTable, BytesNoParameterHoldsAreSetToTheMaximumAndTheRestKept)
+{
+    const struct { const char* what; int p, byte, kept; int corrected; } cases[] = {
+        { "a knob above 127", 17, 250, 120, 1 },
+        { "a knob at 127, as the instrument's own programs hold", 17, 127, 127, 0 },
+        { "a switch", 51, 128, 1, 1 },
+        { "a name character", 65, 200, 127, 1 },
+        { "a byte no parameter uses", 63, 200, 200, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        auto record = ParTable::initialRecord();
+        record[(size_t) c.p] = (uint8_t) c.byte;
+        EXPECT_EQ (ParTable::correctOutOfRange (record), c.corrected) << c.what;
+        EXPECT_EQ (record[(size_t) c.p], c.kept) << c.what;
+    }
+}

@@ -130,6 +130,8 @@ const Action actions[] = {
           panel.stsButtonClicked (&panel.getGroupButton (3), 0);
           panel.getGrid().selectRow (12);
           rig.main->stsButtonClicked (&panel.getWriteButton(), WriteSnd::writeId);
+          if (auto* question = rig.main->getOverlays().getProgress())
+              rig.main->stsButtonClicked (&question->getRetryButton(), ProgBar::retryId); // "Replace"
           return rig.engine().getInstrumentBank (3).programRecord (12);
       } },
     { "ADD CURRENT", [] (SoundRig& rig)
@@ -307,4 +309,19 @@ TEST (CurrentSound, UndoRestoresThePresetAndARenameReachesTheSavedPreset)
     rig.processor->getCurrentProgramStateInformation (chunk);
     EXPECT_EQ (Bank_Program::nameFrom (*PluginChunks::programOf (chunk.getData(), chunk.getSize())).trim(), "By The Host");
     EXPECT_EQ (rig.engine().getPluginBank().programRecord (4)[cutoff], 10);
+}
+
+TEST (CurrentSound, AFileValueAboveItsRangeIsCorrectedAsTheFileIsLoaded)
+{
+    SoundRig rig;
+    auto record = namedRecord ("Too Hot");
+    record[cutoff] = 250;
+    record[51] = 130;
+    rig.folder.write ("Hot.p5_p", ProgramFile::writeSingle (record));
+    rig.answer = rig.folder.file ("Hot.p5_p");
+    rig.main->getCommands().invoke (EditorCommands::loadProgram);
+
+    EXPECT_EQ (rig.engine().getEditBuffer()[cutoff], 120) << "what the panel shows is what goes to the instrument";
+    EXPECT_EQ (rig.engine().getEditBuffer()[51], 1);
+    EXPECT_EQ (rig.main->getKeyboard().getStatus(), "LOADED Hot.p5_p: 2 values above their range set to the maximum");
 }

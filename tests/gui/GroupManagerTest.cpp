@@ -224,13 +224,33 @@ TEST (GroupManager, TheTransferMenuStartsTheTransferChosen)
     rig.main->getOverlays().toggle (OverlayHost::groupManager);
     rig.pick = GroupMenus::transferId (MidiCntrState::receiveOneGroup, 9); // "Receive Program Group " > "Factory Group 5"
 
-    // with no output chosen nothing starts, and the line under the keyboard says why
-    rig.engine().selectOutputPort (0);
-    rig.main->getGroupManagerControl().command (BankComp::midiMenu);
-    EXPECT_FALSE (rig.engine().isBusy());
-    EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr);
-    EXPECT_EQ (rig.main->getKeyboard().getStatus(), "NO MIDI OUTPUT: CHOOSE THE INSTRUMENT IN MIDI SETUP");
+    // with a port it needs closed nothing starts, nothing goes out, and the line under the
+    // keyboard names the port
+    const struct { bool input, output; int kind; const char* says; } refusals[] = {
+        { false, true, MidiCntrState::receiveOneGroup, "No MIDI input chosen: open MIDI setup (F7)" },
+        { false, false, MidiCntrState::receiveOneGroup, "No MIDI input chosen: open MIDI setup (F7)" },
+        { true, false, MidiCntrState::receiveOneGroup, "No MIDI output chosen: open MIDI setup (F7)" },
+        { true, false, MidiCntrState::transmitOneGroup, "No MIDI output chosen: open MIDI setup (F7)" },
+    };
+    for (const auto& r : refusals)
+    {
+        rig.engine().selectInputPort (r.input ? 1 : 0);
+        rig.engine().selectOutputPort (r.output ? 1 : 0);
+        rig.instrument->clearLog();
+        rig.pick = GroupMenus::transferId (r.kind, 9);
+        rig.main->getGroupManagerControl().command (BankComp::midiMenu);
+        EXPECT_FALSE (rig.engine().isBusy()) << r.says;
+        EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr) << r.says;
+        EXPECT_EQ (rig.main->getKeyboard().getStatus(), r.says);
+        if (r.output)
+            EXPECT_TRUE (heard (rig).empty()) << r.says;
+        else
+            EXPECT_TRUE (rig.instrument->messages().empty()) << r.says; // a closed output carries nothing later either
+        EXPECT_FALSE (rig.engine().isOnline()) << "no ports, no instrument";
+    }
+    rig.engine().selectInputPort (1);
     rig.engine().selectOutputPort (1);
+    rig.pick = GroupMenus::transferId (MidiCntrState::receiveOneGroup, 9);
 
     rig.instrument->setSilent (true); // keeps it running while the test looks
     rig.main->getGroupManagerControl().command (BankComp::midiMenu);

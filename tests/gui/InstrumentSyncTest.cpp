@@ -164,6 +164,57 @@ TEST (InstrumentSync, AProgramChosenAsAWholeGoesToTheInstrumentOnceWithTheOption
         }
 }
 
+TEST (InstrumentSync, WhatAClosedOutputMissedGoesOutOnceItOpensAgain)
+{
+    const auto stored = []
+    {
+        auto record = ParTable::initialRecord();
+        record[17] = 21;
+        return ProgramSysex::Record (record);
+    }();
+    const struct
+    {
+        const char* what;
+        std::function<void (SyncRig&)> whileClosed;
+        int cutoffSent; // -1: nothing is sent
+    } cases[] = {
+        { "a knob turned", [] (SyncRig& r) { r.processor->setParameter (19, 53.0f / 120.0f); }, 53 },
+        { "a program chosen as a whole", [&] (SyncRig& r) { r.engine().storeProgram (false, 0, 0, stored); }, 21 },
+        { "nothing", [] (SyncRig&) {}, -1 },
+        { "a knob turned, then the instrument's own program", [] (SyncRig& r)
+          {
+              r.processor->setParameter (19, 53.0f / 120.0f);
+              r.engine().storeProgram (false, 0, 0, r.engine().getEditBuffer(), InstrumentSync::Origin::instrument);
+          }, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SyncRig rig;
+        rig.engine().selectOutputPort (0);
+        c.whileClosed (rig);
+        rig.after (0);
+        rig.after (1000);
+        rig.events();
+        EXPECT_EQ (rig.sync().hasUnsentEdits(), c.cutoffSent >= 0);
+
+        rig.engine().selectOutputPort (1);
+        rig.after (0);
+        rig.after (1000);
+        const auto dumps = rig.dumps();
+        ASSERT_EQ (dumps.size(), c.cutoffSent >= 0 ? 1u : 0u);
+        const auto events = rig.events();
+        const auto told = std::find (events.begin(), events.end(), StateEvent::editedSoundSent) != events.end();
+        EXPECT_EQ (told, c.cutoffSent >= 0);
+        if (c.cutoffSent >= 0)
+        {
+            EXPECT_EQ (dumps[0][17], c.cutoffSent);
+            EXPECT_EQ (rig.instrument->getEditBuffer(), rig.engine().getEditBuffer());
+        }
+    }
+}
+
 TEST (InstrumentSync, APastedProgramGoesOnceAndACopyItSentItselfGoesNoMore)
 {
     for (const auto on : { true, false })

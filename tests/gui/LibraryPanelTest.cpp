@@ -130,17 +130,22 @@ TEST (LibraryPanel, ALibraryFileJoinsTheLibraryAsTheAnswersSay)
         bool saveConfirmed;
         int size;
         bool saved;
+        const char* status;
+        bool saveFails = false;
     } cases[] = {
-        { "append", { "YES" }, false, 5, false },
-        { "replace without saving", { "NO", "NO" }, false, 2, false },
-        { "save, then replace", { "NO", "YES" }, true, 2, true },
-        { "a cancelled save still replaces", { "NO", "YES" }, false, 2, false },
-        { "cancel", { "CANCEL" }, false, 3, false },
+        { "append: what the library holds is not added twice", { "YES" }, false, 4, false, "1 added, 1 already in the library" },
+        { "replace without saving", { "NO", "NO" }, false, 2, false, "2 added, 0 already in the library" },
+        { "save, then replace", { "NO", "YES" }, true, 2, true, "2 added, 0 already in the library" },
+        { "a cancelled save replaces nothing", { "NO", "YES" }, false, 3, false, "Not saved: the library is as it was" },
+        { "a failed save replaces nothing", { "NO", "YES" }, true, 3, false, "Could not save Kept.p5_l: the library is as it was", true },
+        { "cancel", { "CANCEL" }, false, 3, false, nullptr },
     };
 
     for (const auto& c : cases)
     {
         LibraryRig rig;
+        if (c.saveFails)
+            rig.panel->writeFile = [] (const juce::File&, const void*, size_t) { return false; };
         const auto bytes = LibraryFile::write ({ bass, namedRecord ("Brass", 5) });
         rig.folder.file ("Two.p5_l").replaceWithData (bytes.getData(), bytes.getSize());
         rig.answer = rig.folder.file ("Two.p5_l");
@@ -158,6 +163,8 @@ TEST (LibraryPanel, ALibraryFileJoinsTheLibraryAsTheAnswersSay)
         EXPECT_EQ (rig.size(), c.size) << c.what;
         EXPECT_EQ (rig.panel->getList().getNumRows(), c.size) << c.what;
         EXPECT_EQ (rig.folder.file ("Kept.p5_l").getSize(), c.saved ? 13 + 3 * 128 + 13 : 0) << c.what;
+        if (c.status != nullptr)
+            EXPECT_EQ (rig.panel->getStatus(), c.status) << c.what;
     }
 }
 
@@ -216,9 +223,11 @@ TEST (LibraryPanel, ClearAllOffersToSaveFirst)
         const char* answer;
         bool saveConfirmed;
         int size;
+        bool saveFails = false;
     } cases[] = {
         { "save, then clear", "YES", true, 0 },
-        { "a cancelled save still clears", "YES", false, 0 },
+        { "a cancelled save clears nothing", "YES", false, 3 },
+        { "a failed save clears nothing", "YES", true, 3, true },
         { "clear without saving", "NO", false, 0 },
         { "cancel", "CANCEL", false, 3 },
     };
@@ -226,12 +235,14 @@ TEST (LibraryPanel, ClearAllOffersToSaveFirst)
     for (const auto& c : cases)
     {
         LibraryRig rig;
+        if (c.saveFails)
+            rig.panel->writeFile = [] (const juce::File&, const void*, size_t) { return false; };
         rig.answer = c.saveConfirmed ? rig.folder.file ("Kept.p5_l") : juce::File();
         rig.click (LibClass::clearAllId);
         EXPECT_EQ (rig.panel->getPrompt()->getPrompt(), "Save Current Library?") << c.what;
         rig.answerPrompt (c.answer);
         EXPECT_EQ (rig.size(), c.size) << c.what;
-        EXPECT_EQ (rig.folder.file ("Kept.p5_l").existsAsFile(), c.saveConfirmed) << c.what;
+        EXPECT_EQ (rig.folder.file ("Kept.p5_l").existsAsFile(), c.saveConfirmed && ! c.saveFails) << c.what;
         EXPECT_EQ (rig.shownButtons().contains ("CLEAR ALL"), c.size > 0) << c.what;
     }
 

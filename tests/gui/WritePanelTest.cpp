@@ -36,11 +36,20 @@ struct WriteRig : EditorRig
         return *main->getOverlays().getWritePanel();
     }
 
-    /** WRITE, then waits for the instrument's answer to have been judged. */
+    /** The question WRITE asked before replacing another program; empty when it asked none. */
+    juce::String question()
+    {
+        auto* progress = main->getOverlays().getProgress();
+        return progress != nullptr && progress->getOverallText() == "Replace a program?" ? progress->getReportLines()[0] : juce::String();
+    }
+
+    /** WRITE, "Replace" when asked, then waits for the instrument's answer to have been judged. */
     void write()
     {
         main->stsButtonClicked (&panel().getWriteButton(), WriteSnd::writeId);
         EXPECT_EQ (main->getOverlays().getWritePanel(), nullptr) << "WRITE closes the panel";
+        if (question().isNotEmpty())
+            main->stsButtonClicked (&main->getOverlays().getProgress()->getRetryButton(), ProgBar::retryId);
         pumpUntil ([&] { return engine().getWriteCheck().state != GroupTransfer::WriteCheck::pending
                              && ! main->getKeyboard().getStatus().startsWith ("WRITING"); }, 5000);
         pumpPending();
@@ -165,12 +174,91 @@ TEST (WritePanel, AWriteTheInstrumentLostIsReportedAndWrittenAgain)
     }
 }
 
-TEST (WritePanel, WithoutAnInputTheWriteIsSaidToBeUnverified)
+TEST (WritePanel, WithoutAnInputTheWriteIsSaidToBeUnverifiedAndWithoutAnOutputItIsRefused)
 {
+    {
+        WriteRig rig;
+        rig.engine().selectInputPort (0);
+        rig.panel();
+        rig.write();
+        EXPECT_EQ (rig.main->getKeyboard().getStatus(), "Written (not verified: no MIDI input)");
+        EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr);
+    }
+
+    // nothing can reach the instrument: the mirror must not claim the program went there
     WriteRig rig;
-    rig.engine().selectInputPort (0);
-    rig.panel();
-    rig.write();
-    EXPECT_EQ (rig.main->getKeyboard().getStatus(), "Written (not verified: no MIDI input)");
-    EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr);
+    rig.engine().selectOutputPort (0);
+    const auto before = rig.engine().getInstrumentBank (2).programRecord (3);
+    auto& panel = rig.panel();
+    panel.stsButtonClicked (&panel.getGroupButton (2), 0);
+    panel.getGrid().selectRow (3);
+    rig.main->stsButtonClicked (&panel.getWriteButton(), WriteSnd::writeId);
+    EXPECT_EQ (rig.main->getKeyboard().getStatus(), "No MIDI output chosen: nothing written");
+    EXPECT_NE (rig.main->getOverlays().getWritePanel(), nullptr) << "left open to WRITE again once a port is chosen";
+    EXPECT_EQ (rig.engine().getInstrumentBank (2).programRecord (3), before);
+    EXPECT_EQ (rig.engine().getCurrentBank(), 1);
+    EXPECT_EQ (rig.engine().getCurrentProgram(), 5);
+}
+
+TEST (WritePanel, AsksBeforeReplacingAnotherProgramButNotItsOwnSlot)
+{
+    const struct
+    {
+        const char* what;
+        int group, program;
+        bool sameRecordThere, soundFromThere;
+        const char* question;
+    } cases[] = {
+        { "another program", 2, 3, false, false, "Replace U:3 1 4 %s with Edited Sound?" },
+        { "a factory slot", 7, 12, false, false, "Replace F:3 2 5 %s with Edited Sound?" },
+        { "the slot the sound came from, edited", 6, 20, false, true, "" },
+        { "a slot holding this very sound", 4, 39, true, false, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const auto replace : { true, false })
+        {
+            WriteRig rig;
+            auto& engine = rig.engine();
+            if (c.soundFromThere)
+            {
+                engine.selectProgram (c.group * 40 + c.program, false, false);
+                engine.restoreParameter (17, 77);
+                pumpPending();
+            }
+            const auto sound = engine.getCurrentSound().withEdits();
+            if (c.sameRecordThere)
+                engine.getInstrumentBank (c.group).storeProgram (c.program, sound);
+            const auto before = engine.getInstrumentBank (c.group).programRecord (c.program);
+            auto& panel = rig.panel();
+            panel.stsButtonClicked (&panel.getGroupButton (c.group), 0);
+            panel.getGrid().selectRow (c.program);
+            rig.main->stsButtonClicked (&panel.getWriteButton(), WriteSnd::writeId);
+
+            const auto expected = juce::String (c.question).replace ("%s", Bank_Program::nameFrom (before).trim());
+            EXPECT_EQ (rig.question(), expected);
+            if (expected.isEmpty())
+            {
+                EXPECT_TRUE (pumpUntil ([&] { return rig.instrument->getProgram (c.group, c.program) == sound; }, 5000));
+                break;
+            }
+
+            EXPECT_TRUE (heard (rig).empty()) << "nothing goes out before the answer";
+            auto& progress = *rig.main->getOverlays().getProgress();
+            rig.main->stsButtonClicked (replace ? &progress.getRetryButton() : &progress.getCloseButton(),
+                                        replace ? ProgBar::retryId : ProgBar::closeId);
+            if (replace)
+            {
+                EXPECT_TRUE (pumpUntil ([&] { return rig.instrument->getProgram (c.group, c.program) == sound; }, 5000));
+                EXPECT_EQ (engine.getInstrumentBank (c.group).programRecord (c.program), sound);
+            }
+            else
+            {
+                EXPECT_EQ (rig.main->getKeyboard().getStatus(), "Nothing written");
+                EXPECT_TRUE (heard (rig).empty());
+                EXPECT_EQ (engine.getInstrumentBank (c.group).programRecord (c.program), before);
+            }
+        }
+    }
 }
