@@ -38,6 +38,10 @@ void EditBar::showCurrentProgram()
     const auto record = engine.getEditBuffer();
     lcd.setDisplay (juce::jmax (0, engine.getCurrentBank()), juce::jmax (0, engine.getCurrentProgram()),
                     record[(size_t) DSI_Program::categoryOffset], Bank_Program::nameFrom (record).trimEnd());
+    // a slot only when the sound is that slot's program: the old slot's label over a library
+    // entry would send WRITE to a slot holding another program
+    const auto place = engine.getCurrentSound().placeText();
+    lcd.setPlace (place.isNotEmpty() ? place : " ");
 }
 
 void EditBar::showCompare (bool available, bool comparing)

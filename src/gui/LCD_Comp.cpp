@@ -28,6 +28,20 @@ void LCD_Comp::setDisplay (int g, int p, int c, const juce::String& n, const juc
     repaint();
 }
 
+void LCD_Comp::setPlace (const juce::String& text)
+{
+    if (text != place)
+    {
+        place = text;
+        repaint();
+    }
+}
+
+juce::String LCD_Comp::getLocationText() const
+{
+    return place.isNotEmpty() ? place : ProgramLocation::gridLocationText (group, program);
+}
+
 int LCD_Comp::areaAt (float x, float y) noexcept
 {
     if (y > 28 && y < 40 && x > 12 && x < 182)
@@ -52,7 +66,7 @@ void LCD_Comp::paint (juce::Graphics& g)
 
     g.setColour (Palette::displayText);
     g.setFont (Artwork::arial (14.0f * s));
-    g.drawText (ProgramLocation::gridLocationText (group, program), juce::Rectangle<float> (12, 7, 120, 16) * s,
+    g.drawText (getLocationText(), juce::Rectangle<float> (12, 7, 120, 16) * s,
                 juce::Justification::centredLeft, false);
     g.setFont (Artwork::arial (16.0f * s));
     g.drawText (name, juce::Rectangle<float> (12, 26, 180, 18) * s, juce::Justification::centredLeft, true);

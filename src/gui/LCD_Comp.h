@@ -24,6 +24,11 @@ public:
     void setDisplay (int group, int program, int category, const juce::String& name,
                      const juce::String& status1 = {}, const juce::String& status2 = {});
 
+    /** Shown in the location's place when not empty: where the sound lives when that is not a slot. */
+    void setPlace (const juce::String& text);
+    /** The location line as drawn. */
+    juce::String getLocationText() const;
+
     int getGroup() const noexcept    { return group; }
     int getProgram() const noexcept  { return program; }
     int getCategory() const noexcept { return category; }
@@ -41,7 +46,7 @@ private:
     const Mode mode;
     float scale = 1.0f;
     int group = 0, program = 0, category = 0, clickedArea = noArea;
-    juce::String name, status1, status2;
+    juce::String name, status1, status2, place;
     juce::Image background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCD_Comp)

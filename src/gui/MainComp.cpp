@@ -442,6 +442,7 @@ void MainComp::showEdits()
 {
     const auto& history = processor.getSoundHistory();
     editBar->showCompare (history.hasEdits(), history.isComparing());
+    editBar->showCurrentProgram(); // the edited mark
     editorPanel->getSurface().updateMarks();
 }
 

@@ -234,7 +234,8 @@ void OverlayHost::openWritePanel()
 {
     // the sound with its edits, named as it is
     const auto record = engine.getCurrentSound().withEdits();
-    writeSnd = std::make_unique<WriteSnd> (editor.getProcessor(), juce::jmax (0, engine.getCurrentBank()), juce::jmax (0, engine.getCurrentProgram()),
+    const auto target = engine.writeTarget();
+    writeSnd = std::make_unique<WriteSnd> (editor.getProcessor(), target.group, target.program,
                                            Bank_Program::nameFrom (record), (int) record[DSI_Program::categoryOffset]);
     writeSnd->addChangeListener (this);
     writeSnd->getWriteButton().addListener (&editor);

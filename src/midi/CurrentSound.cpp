@@ -74,6 +74,25 @@ bool CurrentSound::isEdited() const
     return comparing || engine.pluginBank.single() != storedLocked();
 }
 
+juce::String CurrentSound::placeText() const
+{
+    const auto from = source();
+    juce::String text;
+    switch (from.kind)
+    {
+        case StoredSource::slot:       text = ProgramLocation::gridLocationText (from.group, from.index); break;
+        case StoredSource::preset:     text = "PRESET " + juce::String (from.index + 1); break;
+        case StoredSource::library:    text = "LIBRARY"; break;
+        case StoredSource::file:       text = "FILE"; break;
+        case StoredSource::paste:      text = "PASTED"; break;
+        case StoredSource::instrument: text = "INSTRUMENT"; break;
+        case StoredSource::none:
+        case StoredSource::keep:
+        default:                       break;
+    }
+    return text.isNotEmpty() && isEdited() ? text + " *" : text;
+}
+
 CurrentSound::State CurrentSound::getState() const
 {
     State state;

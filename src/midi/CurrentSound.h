@@ -66,6 +66,10 @@ public:
     /** Whether the sound differs from what it is measured against (while comparing: the edits do). */
     bool isEdited() const;
     State getState() const;
+    /** Where the sound lives, as the program display's top line says it: a slot ("U: 3  1  3")
+        only when the sound is that slot's program, else where it came from ("PRESET 7",
+        "LIBRARY", "FILE", "PASTED", "INSTRUMENT"); " *" follows when it is edited. */
+    juce::String placeText() const;
 
     // --- replacing
     /** The sound replaced as a whole: ends COMPARE, takes the source (`unchanged` keeps it). */

@@ -776,6 +776,7 @@ bool MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Reco
         return false;
 
     instrumentBanks[(size_t) group]->storeProgram (index, record);
+    lastWritten = ProgramLocation::programNumber (group, index);
     makeCurrent (group, index);
     currentSound.replace (record, InstrumentSync::Origin::sentByCaller, StoredSource::inSlot (group, index));
     sendProgramDump (group, index, record);
@@ -798,6 +799,15 @@ juce::String MidiCntrState::writeQuestion (int group, int index, const ProgramSy
         return {};
     return "Replace " + ProgramLocation::slotText (group, index) + " " + Bank_Program::nameFrom (held).trim()
            + " with " + Bank_Program::nameFrom (record).trim() + "?";
+}
+
+GroupTransfer::Slot MidiCntrState::writeTarget() const
+{
+    if (const auto from = currentSound.source(); from.kind == StoredSource::slot)
+        return { from.group, from.index };
+    if (const auto written = lastWritten.load(); written >= 0)
+        return { written / ProgramLocation::programsPerGroup, written % ProgramLocation::programsPerGroup };
+    return { juce::jmax (0, getCurrentBank()), juce::jmax (0, getCurrentProgram()) };
 }
 
 bool MidiCntrState::retryFailedTransfer()

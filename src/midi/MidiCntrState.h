@@ -205,6 +205,9 @@ public:
         "Replace U:3 1 3 Brass Stab with Glass Pad?"; empty when the slot holds that very record
         or is where the sound came from. */
     juce::String writeQuestion (int group, int index, const ProgramSysex::Record& record) const;
+    /** Where the write panel opens: the sound's own slot when it has one, else the last slot
+        written, else the current slot. */
+    GroupTransfer::Slot writeTarget() const;
     GroupTransfer::WriteCheck getWriteCheck() const { return transfer.writeCheck(); }
     bool isBusy() const noexcept      { return transfer.isRunning(); }
     bool isReceiving() const noexcept { return transfer.isReceiving(); }
@@ -350,6 +353,7 @@ private:
     mutable juce::SpinLock globalsLock;
     GlobalSettings::Buffer globals {};
     std::atomic<bool> globalDumpReceived { false };
+    std::atomic<int> lastWritten { -1 }; // group × 40 + program
 
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };
     // The group the next program change selects in, as each sender last set it with controller 32.

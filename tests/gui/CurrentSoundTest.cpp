@@ -325,3 +325,62 @@ TEST (CurrentSound, AFileValueAboveItsRangeIsCorrectedAsTheFileIsLoaded)
     EXPECT_EQ (rig.engine().getEditBuffer()[51], 1);
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "LOADED Hot.p5_p: 2 values above their range set to the maximum");
 }
+
+// The program display names a slot only while the sound is that slot's program, and WRITE opens
+// on that slot, else on the last one written.
+TEST (CurrentSound, TheDisplaySaysWhereTheSoundLivesAndWriteOpensThere)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (SoundRig&)> take;
+        const char* place;
+        int writeGroup, writeProgram;
+    } cases[] = {
+        { "a slot chosen", [] (SoundRig& r) { r.engine().selectProgram (45, true, false); }, "U: 2  1  6", 1, 5 },
+        { "that slot, edited", [] (SoundRig& r)
+          {
+              r.engine().selectProgram (45, true, false);
+              r.engine().restoreParameter (cutoff, 3);
+          }, "U: 2  1  6 *", 1, 5 },
+        { "a preset, after a write elsewhere", [] (SoundRig& r)
+          {
+              r.engine().writeProgram (3, 12, r.engine().getEditBuffer());
+              r.processor->setCurrentProgram (6);
+          }, "PRESET 7", 3, 12 },
+        { "a library entry", [] (SoundRig& r)
+          {
+              r.engine().selectProgram (45, true, false);
+              r.library->getList().selectByKey (1);
+          }, "LIBRARY", 1, 5 },
+        { "a file", [] (SoundRig& r)
+          {
+              r.folder.write ("Loaded.p5_p", ProgramFile::writeSingle (namedRecord ("From A File")));
+              r.answer = r.folder.file ("Loaded.p5_p");
+              r.main->getCommands().invoke (EditorCommands::loadProgram);
+          }, "FILE", 0, 0 },
+        { "the instrument's own sound", [] (SoundRig& r)
+          {
+              r.engine().storeProgram (false, 0, 0, namedRecord ("Played"), InstrumentSync::Origin::instrument,
+                                       StoredSource::from (StoredSource::instrument));
+          }, "INSTRUMENT", 0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SoundRig rig;
+        rig.engine().selectProgram (0, false, false);
+        c.take (rig);
+        rig.engine().dispatchPendingNotifications();
+        pumpPending();
+        EXPECT_EQ (rig.main->getEditBar().getLcd().getLocationText(), c.place);
+
+        rig.main->getOverlays().toggle (OverlayHost::writePanel);
+        auto* panel = rig.main->getOverlays().getWritePanel();
+        ASSERT_NE (panel, nullptr);
+        EXPECT_EQ (panel->getChosenGroup(), c.writeGroup);
+        EXPECT_EQ (panel->getChosenProgram(), c.writeProgram);
+        rig.main->getOverlays().toggle (OverlayHost::writePanel);
+    }
+}
