@@ -43,7 +43,7 @@ int main (int argc, char** argv)
     {
         std::fprintf (stderr, "usage: %s OUTPUT.png [--size WIDTHxHEIGHT] [--program N] [--zoom Z] [--scroll X] "
                               "[--envelopes on] [--connect on] "
-                              "[--overlay about|progress|report|send-report|write|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
+                              "[--overlay about|progress|report|send-report|write|write-question|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
         return 2;
     }
 
@@ -212,6 +212,7 @@ int main (int argc, char** argv)
             instrument->setWirePace (1.0);
             instrument->ignoreProgramDumps (1);
             main->getTransfers().startTransfer (MidiCntrState::transmitOneGroup, 2);
+            main->stsButtonClicked (&main->getOverlays().getProgress()->getRetryButton(), ProgBar::retryId); // "Transmit"
             // the dump after the lost one breaks off on the cable
             const auto end = juce::Time::getMillisecondCounter() + 20000;
             bool cut = false;
@@ -228,12 +229,18 @@ int main (int argc, char** argv)
             pumpFor (300);
         }
 
-        if (overlay == "write")
+        if (overlay == "write" || overlay == "write-question")
         {
             main->getOverlays().toggle (OverlayHost::writePanel);
             auto& panel = *main->getOverlays().getWritePanel();
             panel.stsButtonClicked (&panel.getGroupButton (1), 0);
             panel.getGrid().selectRow (3);
+            // WRITE over another program: the question it asks first
+            if (overlay == "write-question")
+            {
+                processor.getEngine().selectOutputPort (1);
+                main->stsButtonClicked (&panel.getWriteButton(), WriteSnd::writeId);
+            }
             pumpFor (100);
         }
 

@@ -60,6 +60,7 @@ void ProgBar::showOverall (const GroupTransfer::Status& status)
 void ProgBar::showReport (const GroupTransfer::Status& status)
 {
     report = true;
+    close.setCaption ("Close");
     overall = countText (status);
     reportLines.clear();
     if (status.failed.empty())
@@ -87,13 +88,15 @@ void ProgBar::showReport (const GroupTransfer::Status& status)
     repaint();
 }
 
-void ProgBar::showAlert (const juce::String& title, const juce::StringArray& lines, const juce::String& action)
+void ProgBar::showAlert (const juce::String& title, const juce::StringArray& lines, const juce::String& action,
+                         const juce::String& closeCaption)
 {
     report = true;
     wide = true;
     overall = title;
     reportLines = lines;
     retry.setCaption (action);
+    close.setCaption (closeCaption);
     cancel.setVisible (false);
     retry.setVisible (true);
     close.setVisible (true);

@@ -28,7 +28,8 @@ public:
     void showReport (const GroupTransfer::Status& status);
     /** Something that needs the player's decision, in the report's place: a title, lines under
         it and the action the retry button offers. */
-    void showAlert (const juce::String& title, const juce::StringArray& lines, const juce::String& action);
+    void showAlert (const juce::String& title, const juce::StringArray& lines, const juce::String& action,
+                    const juce::String& closeCaption = "Close");
 
     bool isReport() const noexcept { return report; }
     int getPosition() const noexcept { return position; }

@@ -16,9 +16,31 @@ TransferView::~TransferView()
 void TransferView::startTransfer (int kind, int group, int sourceGroup)
 {
     if (const auto refusal = engine.transferRefusal (kind); refusal.isNotEmpty())
-        editor.showNotice (refusal);
-    else if (engine.startTransfer (kind, group, sourceGroup))
+        return editor.showNotice (refusal);
+    if (engine.isBusy())
+        return;
+
+    // the programs on the instrument are the musician's until they say otherwise
+    if (const auto question = engine.transmitQuestion (kind, group, sourceGroup); question.isNotEmpty())
+    {
+        askedKind = kind;
+        askedGroup = group;
+        askedSource = sourceGroup;
         showTransfer();
+        stopTimer();
+        editor.getOverlays().getProgress()->showAlert ("Replace programs on the instrument?", { question }, "Transmit", "Cancel");
+        reportAction = ReportAction::transmit;
+        return;
+    }
+    startNow (kind, group, sourceGroup);
+}
+
+void TransferView::startNow (int kind, int group, int sourceGroup)
+{
+    if (engine.startTransfer (kind, group, sourceGroup))
+        showTransfer();
+    else if (const auto refusal = engine.transferRefusal (kind); refusal.isNotEmpty())
+        editor.showNotice (refusal);
 }
 
 void TransferView::showTransfer()
@@ -145,7 +167,7 @@ void TransferView::writeFromPanel (WriteSnd& panel)
         askedRecord = record;
         showTransfer();
         stopTimer();
-        editor.getOverlays().getProgress()->showAlert ("Replace a program?", { question }, "Replace");
+        editor.getOverlays().getProgress()->showAlert ("Replace a program?", { question }, "Replace", "Cancel");
         reportAction = ReportAction::replaceSlot;
         return;
     }
@@ -210,15 +232,18 @@ bool TransferView::buttonClicked (StsBut* button)
     }
     else if (button == &progress->getCloseButton())
     {
-        const auto declined = reportAction == ReportAction::replaceSlot;
+        const auto declined = reportAction;
         reportAction = ReportAction::retryFailed;
         closeProgress();
-        if (declined)
+        if (declined == ReportAction::replaceSlot)
             editor.showNotice ("Nothing written");
+        else if (declined == ReportAction::transmit)
+            editor.showNotice ("Nothing sent");
     }
     else if (button == &progress->getRetryButton())
     {
         const auto action = reportAction;
+        reportAction = ReportAction::retryFailed;
         closeProgress();
         if (action == ReportAction::writeAgain)
         {
@@ -228,6 +253,10 @@ bool TransferView::buttonClicked (StsBut* button)
         else if (action == ReportAction::replaceSlot)
         {
             write (askedSlot, askedRecord);
+        }
+        else if (action == ReportAction::transmit)
+        {
+            startNow (askedKind, askedGroup, askedSource);
         }
         else if (const auto refusal = engine.transferRefusal (engine.getTransferStatus().kind); refusal.isNotEmpty())
         {

@@ -48,10 +48,11 @@ public:
 
 private:
     /** What the report's action button does. */
-    enum class ReportAction { retryFailed, writeAgain, replaceSlot };
+    enum class ReportAction { retryFailed, writeAgain, replaceSlot, transmit };
 
     /** WRITE, once asked where it must be. */
     void write (GroupTransfer::Slot slot, const ProgramSysex::Record& record);
+    void startNow (int kind, int group, int sourceGroup);
 
     void timerCallback() override;
     void showPace();
@@ -61,6 +62,7 @@ private:
     MidiCntrState& engine;
     ReportAction reportAction = ReportAction::retryFailed;
     GroupTransfer::Slot askedSlot;        // the WRITE waiting for "Replace"
+    int askedKind = 0, askedGroup = 0, askedSource = -1; // the transmission waiting for "Transmit"
     ProgramSysex::Record askedRecord {};
 
     JUCE_DECLARE_NON_COPYABLE (TransferView)

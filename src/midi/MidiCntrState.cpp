@@ -750,6 +750,26 @@ juce::String MidiCntrState::transferRefusal (int kind) const
     return {};
 }
 
+juce::String MidiCntrState::transmitQuestion (int kind, int group, int sourceGroup) const
+{
+    if (! GroupTransfer::isTransmission (kind))
+        return {};
+    const auto slots = GroupTransfer::slotsFor (kind, group);
+    if (slots.empty())
+        return {};
+
+    const auto groupName = [] (int g)
+    {
+        return (g < ProgramLocation::numUserGroups ? "User Group " : "Factory Group ") + juce::String (g % ProgramLocation::numUserGroups + 1);
+    };
+    const auto source = sourceGroup >= 0 ? sourceGroup : currentBank.load();
+    const auto what = kind == GroupTransfer::transmitOneGroup ? groupName (source) + " of this editor"
+                                                              : "this editor's copies";
+    return "Replace " + ProgramLocation::slotText (slots.front().group, slots.front().program) + " to "
+           + ProgramLocation::slotText (slots.back().group, slots.back().program) + " on the instrument ("
+           + juce::String ((int) slots.size()) + " programs) with " + what + "?";
+}
+
 juce::String MidiCntrState::writeRefusal() const
 {
     return ports.isOutputOpen() ? juce::String() : noOutputWriteText;

@@ -186,6 +186,10 @@ public:
     /** Why WRITE cannot go out now; empty when it can. */
     juce::String writeRefusal() const;
     static const juce::String noInputText, noOutputText, noOutputWriteText;
+    /** What a transmission must ask before it replaces programs on the instrument, naming the
+        slots: "Replace U:3 1 1 to U:3 5 8 on the instrument (40 programs) with User Group 2 of this
+        editor?"; empty for a receive. */
+    juce::String transmitQuestion (int kind, int group, int sourceGroup = -1) const;
     /** Ends the running transfer, keeping what arrived. */
     void cancelTransfer();
     /** Fetches again only the slots the last receive gave up on (not while a port it needs is

@@ -242,10 +242,8 @@ TEST (GroupManager, TheTransferMenuStartsTheTransferChosen)
         EXPECT_FALSE (rig.engine().isBusy()) << r.says;
         EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr) << r.says;
         EXPECT_EQ (rig.main->getKeyboard().getStatus(), r.says);
-        if (r.output)
-            EXPECT_TRUE (heard (rig).empty()) << r.says;
-        else
-            EXPECT_TRUE (rig.instrument->messages().empty()) << r.says; // a closed output carries nothing later either
+        // a closed output carries nothing later either
+        EXPECT_TRUE (r.output ? heard (rig).empty() : rig.instrument->messages().empty()) << r.says;
         EXPECT_FALSE (rig.engine().isOnline()) << "no ports, no instrument";
     }
     rig.engine().selectInputPort (1);

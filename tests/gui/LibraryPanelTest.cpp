@@ -164,7 +164,9 @@ TEST (LibraryPanel, ALibraryFileJoinsTheLibraryAsTheAnswersSay)
         EXPECT_EQ (rig.panel->getList().getNumRows(), c.size) << c.what;
         EXPECT_EQ (rig.folder.file ("Kept.p5_l").getSize(), c.saved ? 13 + 3 * 128 + 13 : 0) << c.what;
         if (c.status != nullptr)
+        {
             EXPECT_EQ (rig.panel->getStatus(), c.status) << c.what;
+        }
     }
 }
 

@@ -366,7 +366,23 @@ TEST (MainCompTransfers, DumpsTheInstrumentDidNotTakeAreReportedAndSentAgain)
     const auto before = rig.instrument->getProgram (2, 1);
     rig.instrument->cutProgramDumps (1);    // the first breaks off on the cable...
     rig.instrument->ignoreProgramDumps (1); // ...and the first to arrive whole is not taken in
+    // asked once, naming the slots; Cancel sends nothing
+    rig.main->getTransfers().startTransfer (MidiCntrState::transmitOneGroup, 2, 1);
+    auto* question = rig.main->getOverlays().getProgress();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getOverallText(), "Replace programs on the instrument?");
+    EXPECT_EQ (question->getReportLines(), juce::StringArray ("Replace U:3 1 1 to U:3 5 8 on the instrument (40 programs) with User Group 2 of this editor?"));
+    EXPECT_EQ (question->getCloseButton().getCaption(), "Cancel");
+    EXPECT_FALSE (engine.isBusy());
+    rig.main->stsButtonClicked (&question->getCloseButton(), ProgBar::closeId);
+    EXPECT_EQ (rig.main->getKeyboard().getStatus(), "Nothing sent");
+    EXPECT_TRUE (heard (rig).empty());
+
     rig.main->getTransfers().startTransfer (MidiCntrState::transmitOneGroup, 2, 2);
+    question = rig.main->getOverlays().getProgress();
+    ASSERT_NE (question, nullptr);
+    EXPECT_TRUE (question->getReportLines()[0].endsWith ("with User Group 3 of this editor?"));
+    rig.main->stsButtonClicked (&question->getRetryButton(), ProgBar::retryId); // "Transmit"
     ASSERT_TRUE (pumpUntil ([&] { return rig.main->getOverlays().getProgress() != nullptr && rig.main->getOverlays().getProgress()->isReport(); }, 20000));
 
     auto* progress = rig.main->getOverlays().getProgress();
