@@ -43,7 +43,7 @@ int main (int argc, char** argv)
     {
         std::fprintf (stderr, "usage: %s OUTPUT.png [--size WIDTHxHEIGHT] [--program N] [--zoom Z] [--scroll X] "
                               "[--envelopes on] [--connect on] "
-                              "[--overlay about|progress|report|send-report|write|write-question|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
+                              "[--overlay about|progress|report|send-report|write|write-question|send-question|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
         return 2;
     }
 
@@ -227,6 +227,13 @@ int main (int argc, char** argv)
             }
             processor.getEngine().dispatchPendingNotifications();
             pumpFor (300);
+        }
+
+        if (overlay == "send-question")
+        {
+            processor.getEngine().selectOutputPort (1);
+            main->getTransfers().startTransfer (MidiCntrState::transmitUserGroups, 0);
+            pumpFor (100);
         }
 
         if (overlay == "write" || overlay == "write-question")
