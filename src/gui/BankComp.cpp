@@ -268,6 +268,13 @@ void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         post (useLoadedToggled);
 }
 
+juce::String BankComp::programsTitle() const
+{
+    // the editor's copy starts as the built-in programs: a group not known to match says so
+    const auto state = groupState ? groupState (grid.getGroup()) : juce::String();
+    return state.isEmpty() ? juce::String ("PROGRAMS") : "PROGRAMS  " + juce::String::charToString (0x2014) + "  " + state.toUpperCase();
+}
+
 //==============================================================================
 void BankComp::paint (juce::Graphics& g)
 {
@@ -278,7 +285,7 @@ void BankComp::paint (juce::Graphics& g)
 
     const auto& l = placed;
     PanelLook::paintSection (g, l.groups.front().getUnion (l.groups.back()), "GROUPS", pad);
-    PanelLook::paintSection (g, l.grid, grid.getMode() == StsGrid::programMode ? "PROGRAMS" : "CATEGORY:  " + ValueFormat::categoryName (grid.getCategory()).toUpperCase(), pad);
+    PanelLook::paintSection (g, l.grid, grid.getMode() == StsGrid::programMode ? programsTitle() : "CATEGORY:  " + ValueFormat::categoryName (grid.getCategory()).toUpperCase(), pad);
     PanelLook::paintSection (g, l.categories.front().getUnion (l.categories.back()), "CATEGORIES", pad);
     if (preview != nullptr && preview->isVisible())
         PanelLook::paintSection (g, l.preview, "CURRENT PROGRAM", pad);

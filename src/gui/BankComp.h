@@ -7,6 +7,7 @@
 #include "gui/stsbutListener.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class MorvexAudioProcessor;
@@ -60,6 +61,10 @@ public:
     void opened();
     /** Places the children for the area the editor gives the manager. */
     void layoutFor (int width, int height);
+
+    /** What the editor knows of a group's programs on the instrument ("not yet received from the
+        instrument", "received 13 Dec 2026 09:30"), shown over the group's list. */
+    std::function<juce::String (int group)> groupState;
     /** The groups, the current program or the grid's mode changed from outside: the list, the
         lit group or category and the preview follow. */
     void refresh();
@@ -83,6 +88,9 @@ public:
     void paint (juce::Graphics&) override;
     void stsButtonClicked (StsBut* button, int id) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** The title over the list of a group's programs, with what is known of the group. */
+    juce::String programsTitle() const;
 
 private:
     void post (int code);

@@ -13,6 +13,7 @@ GroupManagerControl::GroupManagerControl (MainComp& e, BankComp& m)
 {
     manager.getGrid().addListener (this);
     manager.addChangeListener (this);
+    manager.groupState = [this] (int group) { return engine.getGroupKnowledge().describe (group); };
 }
 
 GroupManagerControl::~GroupManagerControl()

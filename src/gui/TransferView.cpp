@@ -28,7 +28,10 @@ void TransferView::startTransfer (int kind, int group, int sourceGroup)
         askedSource = sourceGroup;
         showTransfer();
         stopTimer();
-        editor.getOverlays().getProgress()->showAlert ("Replace programs on the instrument?", { question }, "Transmit", "Cancel");
+        juce::StringArray lines { question };
+        if (const auto warning = engine.transmitWarning (kind, group, sourceGroup); warning.isNotEmpty())
+            lines.add (warning);
+        editor.getOverlays().getProgress()->showAlert ("Replace programs on the instrument?", lines, "Transmit", "Cancel");
         reportAction = ReportAction::transmit;
         return;
     }

@@ -72,6 +72,9 @@ public:
         virtual ProgramSysex::Record storedProgram (int group, int program) = 0;
         virtual void storeProgram (int group, int program, const ProgramSysex::Record& record) = 0;
         virtual void post (int32_t event) = 0;
+        /** The transfer received or sent these groups whole, every program of them confirmed
+            (or, with no input to confirm, sent). */
+        virtual void groupsComplete (bool received, const std::vector<int>& groups) { juce::ignoreUnused (received, groups); }
     };
 
     /** A program written to a slot, asked back and compared with what was sent. */

@@ -37,6 +37,9 @@ MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const 
     const auto read = sharedFiles.readGroups();
     GroupsDataFile::load (read.bytes.getData(), read.bytes.getSize(), groups);
     sharedFiles.groupsLoaded (read);
+    const auto known = sharedFiles.readKnown();
+    groupKnowledge.read (known.bytes.getData(), known.bytes.getSize());
+    sharedFiles.knownLoaded (known);
     pluginBank.initialise (true);
     // the sound the plug-in starts with is unedited until someone edits it
     currentSound.arrived = pluginBank.single();
@@ -54,6 +57,7 @@ MidiCntrState::~MidiCntrState()
     // only what this instance changed, laid onto what the others saved meanwhile
     sharedFiles.syncSettings();
     sharedFiles.syncGroups();
+    sharedFiles.syncKnown();
     ports.closeOutput();
 }
 
@@ -770,6 +774,28 @@ juce::String MidiCntrState::transmitQuestion (int kind, int group, int sourceGro
            + juce::String ((int) slots.size()) + " programs) with " + what + "?";
 }
 
+juce::String MidiCntrState::transmitWarning (int kind, int group, int sourceGroup) const
+{
+    if (! GroupTransfer::isTransmission (kind))
+        return {};
+    std::vector<int> sources;
+    if (kind == GroupTransfer::transmitOneGroup)
+        sources.push_back (sourceGroup >= 0 ? sourceGroup : currentBank.load());
+    else
+        for (const auto& slot : GroupTransfer::slotsFor (kind, group))
+            if (sources.empty() || sources.back() != slot.group)
+                sources.push_back (slot.group);
+
+    juce::StringArray unknown;
+    for (const auto g : sources)
+        if (! groupKnowledge.isKnown (g))
+            unknown.add ((g < ProgramLocation::numUserGroups ? "U" : "F") + juce::String (g % ProgramLocation::numUserGroups + 1));
+    if (unknown.isEmpty())
+        return {};
+    return (unknown.size() == 1 ? "Group " + unknown[0] + " was" : "Groups " + unknown.joinIntoString (", ") + " were")
+           + " never received from the instrument: this editor's copy may hold the built-in programs";
+}
+
 juce::String MidiCntrState::writeRefusal() const
 {
     return ports.isOutputOpen() ? juce::String() : noOutputWriteText;
@@ -860,6 +886,13 @@ ProgramSysex::Record MidiCntrState::TransferTarget::storedProgram (int group, in
 void MidiCntrState::TransferTarget::storeProgram (int group, int program, const ProgramSysex::Record& record)
 {
     engine.getInstrumentBank (group).storeProgram (program, record);
+}
+
+void MidiCntrState::TransferTarget::groupsComplete (bool received, const std::vector<int>& groups)
+{
+    const auto now = juce::Time::currentTimeMillis();
+    for (const auto group : groups)
+        engine.groupKnowledge.mark (group, received ? GroupKnowledge::Known::received : GroupKnowledge::Known::sent, now);
 }
 
 void MidiCntrState::TransferTarget::post (int32_t event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "groups/Bank_Program.h"
+#include "groups/GroupKnowledge.h"
 #include "midi/MIDI_PORTS_Control.h"
 #include "midi/MidiDeviceSeam.h"
 #include "midi/MidiDevices.h"
@@ -190,6 +191,9 @@ public:
         slots: "Replace U:3 1 1 to U:3 5 8 on the instrument (40 programs) with User Group 2 of this
         editor?"; empty for a receive. */
     juce::String transmitQuestion (int kind, int group, int sourceGroup = -1) const;
+    /** Said with the question when a group about to be sent was never received from the
+        instrument (nor sent to it): the editor's copy may still be the built-in programs. */
+    juce::String transmitWarning (int kind, int group, int sourceGroup = -1) const;
     /** Ends the running transfer, keeping what arrived. */
     void cancelTransfer();
     /** Fetches again only the slots the last receive gave up on (not while a port it needs is
@@ -199,6 +203,8 @@ public:
     /** The editor has shown how the last transfer ended. */
     void transferReportSeen() { transfer.markSeen(); }
     GroupTransfer& getGroupTransfer() noexcept { return transfer; }
+    /** Whether and when each group was last received or sent whole. */
+    GroupKnowledge& getGroupKnowledge() noexcept { return groupKnowledge; }
 
     /** The write panel's WRITE: the record goes into the mirror at (group, index) and into the
         instrument's memory there, becomes the edit buffer and makes that slot current; then the
@@ -358,6 +364,7 @@ private:
     GlobalSettings::Buffer globals {};
     std::atomic<bool> globalDumpReceived { false };
     std::atomic<int> lastWritten { -1 }; // group × 40 + program
+    GroupKnowledge groupKnowledge;
 
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };
     // The group the next program change selects in, as each sender last set it with controller 32.
@@ -416,6 +423,7 @@ private:
         ProgramSysex::Record storedProgram (int group, int program) override;
         void storeProgram (int group, int program, const ProgramSysex::Record& record) override;
         void post (int32_t event) override;
+        void groupsComplete (bool received, const std::vector<int>& groups) override;
 
     private:
         MidiCntrState& engine;

@@ -33,6 +33,12 @@ const UnitMerge::Units& groupUnits()
     return units;
 }
 
+const UnitMerge::Units& knownUnits()
+{
+    static const auto units = UnitMerge::evenly (0, GroupKnowledge::entrySize, GroupKnowledge::numGroups);
+    return units;
+}
+
 // the editor's window and the on-screen keyboard's place and scale
 constexpr int layoutFirst = 12, layoutEnd = SettingsBlock::keyboardScaleOffset + 4;
 
@@ -43,6 +49,7 @@ SharedFileSync::SharedFileSync (MidiCntrState& e)
     : engine (e),
       settings (e.getSettingsFolder().getChildFile (SettingsFolder::settingsFileName), settingsUnits()),
       groups (e.getSettingsFolder().getChildFile (SettingsFolder::groupsFileName), groupUnits()),
+      known (e.getSettingsFolder().getChildFile (SettingsFolder::knownFileName), knownUnits()),
       portsFile (e.getSettingsFolder().getChildFile (SettingsFolder::portsFileName)),
       failures (e.getSettingsFolder())
 {
@@ -91,6 +98,18 @@ void SharedFileSync::groupsLoaded (const SharedFile::Read& read)
     groups.repair = read.bytes != groups.base;
 }
 
+SharedFile::Read SharedFileSync::readKnown()
+{
+    return known.file.read();
+}
+
+void SharedFileSync::knownLoaded (const SharedFile::Read& read)
+{
+    known.base = engine.getGroupKnowledge().bytes();
+    // a missing file stays missing until there is something to know
+    known.repair = read.exists && read.bytes != known.base;
+}
+
 juce::MemoryBlock SharedFileSync::groupsBytes() const
 {
     GroupsDataFile::Groups banks {};
@@ -127,6 +146,8 @@ void SharedFileSync::sync()
         syncSettings();
     if (now >= groups.retryAt)
         syncGroups();
+    if (now >= known.retryAt)
+        syncKnown();
 }
 
 void SharedFileSync::takeInOthers()
@@ -135,6 +156,8 @@ void SharedFileSync::takeInOthers()
         syncSettings();
     if (groups.file.changedSinceSeen())
         syncGroups();
+    if (known.file.changedSinceSeen())
+        syncKnown();
 }
 
 std::optional<UnitMerge::Result> SharedFileSync::bringInStep (Tracked& tracked, const juce::MemoryBlock& mine)
@@ -220,6 +243,18 @@ void SharedFileSync::syncGroups()
         tell ("Another instance saved " + gaveWay[0] + " after this one: its program is kept");
     else if (gaveWay.size() > 1)
         tell ("Another instance saved " + juce::String (gaveWay.size()) + " programs after this one: its programs are kept");
+}
+
+void SharedFileSync::syncKnown()
+{
+    auto& knowledge = engine.getGroupKnowledge();
+    const auto merged = bringInStep (known, knowledge.bytes());
+    if (! merged.has_value() || merged->taken.empty())
+        return;
+
+    for (const auto k : merged->taken)
+        knowledge.set (k, GroupKnowledge::entryFrom (static_cast<const uint8_t*> (merged->bytes.getData()) + known.units[(size_t) k].offset));
+    engine.postEvent (StateEvent::mirrorChanged);
 }
 
 void SharedFileSync::syncPorts()

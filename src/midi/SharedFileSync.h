@@ -39,6 +39,8 @@ public:
         something else (missing, short, damaged) is written at the first look. */
     void settingsLoaded (const SharedFile::Read& read);
     void groupsLoaded (const SharedFile::Read& read);
+    SharedFile::Read readKnown();
+    void knownLoaded (const SharedFile::Read& read);
 
     /** Starts the quarter-second look; an engine nobody uses never starts the timer thread. */
     void start();
@@ -52,6 +54,8 @@ public:
     void takeInOthers();
     void syncSettings();
     void syncGroups();
+    /** When each group was last received or sent whole: the later news of a group wins. */
+    void syncKnown();
     /** The ports are written only when the user picks one: only the choices changed since this
         instance last wrote are laid onto the file. */
     void syncPorts();
@@ -93,7 +97,7 @@ private:
     std::optional<UnitMerge::Result> bringInStep (Tracked& tracked, const juce::MemoryBlock& mine);
 
     MidiCntrState& engine;
-    Tracked settings, groups;
+    Tracked settings, groups, known;
     SharedFile portsFile;
     PortSettings portsAsLastWritten; // the choices this instance last read or wrote
     static constexpr juce::uint32 retryMs = 5000;

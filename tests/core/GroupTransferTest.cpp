@@ -1,5 +1,6 @@
 #include "support/EngineTestSupport.h"
 #include "groups/FactoryData.h"
+#include "groups/GroupKnowledge.h"
 #include "midi/GroupTransfer.h"
 
 #include <map>
@@ -26,8 +27,15 @@ struct FakeTarget final : GroupTransfer::Target
     ProgramSysex::Record storedProgram (int g, int i) override { return markedRecord (g * 40 + i); }
     void storeProgram (int g, int i, const ProgramSysex::Record& r) override { stored[{ g, i }] = r; }
     void post (int32_t event) override { events.push_back (event); }
+    void groupsComplete (bool received, const std::vector<int>& groups) override
+    {
+        completeReceived = received;
+        complete = groups;
+    }
 
     std::vector<Slot> requests, sent;
+    std::vector<int> complete;
+    bool completeReceived = false;
     std::vector<ProgramSysex::Record> sentRecords;
     std::map<std::pair<int, int>, ProgramSysex::Record> stored;
     E events;
@@ -181,6 +189,51 @@ TEST (GroupTransferRules, AnUnansweredSlotIsAskedForAgainThenReportedAndRetried)
     EXPECT_EQ (status.arrived, 1);
     EXPECT_TRUE (status.failed.empty());
     EXPECT_FALSE (transfer.retryFailed (3000.0)) << "nothing left to retry";
+}
+
+TEST (GroupTransferRules, OnlyAGroupWhoseEveryProgramArrivedIsKnownToMatch)
+{
+    const Slot none { -1, -1 };
+    const struct
+    {
+        const char* what;
+        int kind, group;
+        Slot silent;
+        bool cancel;
+        std::vector<int> complete;
+        bool received;
+    } cases[] = {
+        { "a group, every program answered", GroupTransfer::receiveOneGroup, 2, none, false, { 2 }, true },
+        { "the user groups, one program never answered", GroupTransfer::receiveUserGroups, 0, { 3, 7 }, false, { 0, 1, 2, 4 }, true },
+        { "a receive cancelled part way", GroupTransfer::receiveOneGroup, 2, none, true, {}, true },
+        { "a group sent and asked back", GroupTransfer::transmitOneGroup, 3, none, false, { 3 }, false },
+        { "a group sent, one program never asked back", GroupTransfer::transmitOneGroup, 3, { 3, 5 }, false, {}, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FakeTarget target;
+        GroupTransfer transfer (target, false);
+        ASSERT_TRUE (transfer.start (c.kind, c.group, c.group, 0.0, true));
+        double now = 0.0;
+        while (transfer.isRunning())
+        {
+            if (c.cancel && target.requests.size() == 5)
+                transfer.cancel (now);
+            else if (transfer.isReceiving() && ! target.requests.empty() && ! (target.requests.back() == c.silent))
+            {
+                const auto s = target.requests.back();
+                transfer.dumpArrived (s.group, s.program, markedRecord (s.group * 40 + s.program), now);
+            }
+            else
+                now += juce::jmax (0.5, transfer.service (now));
+        }
+        EXPECT_EQ (target.complete, c.complete);
+        if (! c.complete.empty())
+        {
+            EXPECT_EQ (target.completeReceived, c.received);
+        }
+    }
 }
 
 TEST (GroupTransferRules, OnlyTheAwaitedAnswerMovesTheTransferOn)
@@ -547,6 +600,39 @@ TEST (GroupTransferRules, AWrittenSlotIsAskedBackAndCompared)
         if (c.state == GroupTransfer::WriteCheck::noAnswer)
         {
             EXPECT_EQ (target.requests.size(), 1u + GroupTransfer::maxRetries) << c.what;
+        }
+    }
+}
+
+TEST (GroupKnowledge, SaysWhatItKnowsOfEachGroupAndReadsWhatItCannotAsNever)
+{
+    GroupKnowledge known;
+    const auto when = juce::Time (2026, 11, 13, 9, 30).toMilliseconds();
+    known.mark (2, GroupKnowledge::Known::received, when);
+    known.mark (9, GroupKnowledge::Known::sent, when);
+    EXPECT_EQ (known.describe (0), "not yet received from the instrument");
+    EXPECT_EQ (known.describe (2), "received 13 Dec 2026 09:30");
+    EXPECT_EQ (known.describe (9), "sent 13 Dec 2026 09:30");
+
+    const auto bytes = known.bytes();
+    ASSERT_EQ (bytes.getSize(), (size_t) GroupKnowledge::fileSize);
+    const struct { const char* what; size_t size; uint8_t firstByteOfGroup2; std::vector<bool> isKnown; } files[] = {
+        { "the whole file", bytes.getSize(), 1, { false, false, true, false, false, false, false, false, false, true } },
+        { "a file cut short after group 2", 3 * GroupKnowledge::entrySize, 1, { false, false, true, false, false, false, false, false, false, false } },
+        { "no file", 0, 1, std::vector<bool> (10, false) },
+        { "a state this editor never writes", bytes.getSize(), 7, { false, false, false, false, false, false, false, false, false, true } },
+    };
+    for (const auto& f : files)
+    {
+        auto data = bytes;
+        static_cast<uint8_t*> (data.getData())[2 * GroupKnowledge::entrySize] = f.firstByteOfGroup2;
+        GroupKnowledge read;
+        read.read (data.getData(), f.size);
+        for (int g = 0; g < GroupKnowledge::numGroups; ++g)
+            EXPECT_EQ (read.isKnown (g), f.isKnown[(size_t) g]) << f.what << ", group " << g;
+        if (f.isKnown[2])
+        {
+            EXPECT_EQ (read.get (2), known.get (2)) << f.what;
         }
     }
 }

@@ -259,3 +259,25 @@ TEST (GroupManager, TheTransferMenuStartsTheTransferChosen)
     EXPECT_FALSE (rig.engine().isBusy());
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "CANCELLED: 0 OF 40 PROGRAMS RECEIVED");
 }
+
+TEST (GroupManager, SaysWhetherAGroupWasReceivedAndRemembersItAcrossInstances)
+{
+    ManagerRig rig;
+    rig.main->getOverlays().toggle (OverlayHost::groupManager);
+    rig.manager().stsButtonClicked (&rig.manager().getGroupButton (2), 0);
+    EXPECT_EQ (rig.manager().programsTitle(), juce::String ("PROGRAMS  ") + juce::String::charToString (0x2014) + "  NOT YET RECEIVED FROM THE INSTRUMENT");
+
+    ASSERT_TRUE (rig.engine().startTransfer (MidiCntrState::receiveOneGroup, 2));
+    ASSERT_TRUE (pumpUntil ([&] { return ! rig.engine().isBusy(); }, 10000));
+    const auto today = juce::Time::getCurrentTime().formatted ("%d %b %Y").toUpperCase();
+    EXPECT_TRUE (rig.manager().programsTitle().contains ("RECEIVED " + today)) << rig.manager().programsTitle();
+    EXPECT_FALSE (rig.engine().getGroupKnowledge().isKnown (3));
+
+    // on disk within a look, and known to the next instance
+    rig.engine().getSharedFiles().sync();
+    ProcessorRig next (false);
+    next.processor.reset();
+    next.processor = std::make_unique<MorvexAudioProcessor> (next.devices, rig.folder.folder);
+    EXPECT_EQ (next.engine().getGroupKnowledge().get (2), rig.engine().getGroupKnowledge().get (2));
+    EXPECT_FALSE (next.engine().getGroupKnowledge().isKnown (3));
+}

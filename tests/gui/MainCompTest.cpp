@@ -371,7 +371,8 @@ TEST (MainCompTransfers, DumpsTheInstrumentDidNotTakeAreReportedAndSentAgain)
     auto* question = rig.main->getOverlays().getProgress();
     ASSERT_NE (question, nullptr);
     EXPECT_EQ (question->getOverallText(), "Replace programs on the instrument?");
-    EXPECT_EQ (question->getReportLines(), juce::StringArray ("Replace U:3 1 1 to U:3 5 8 on the instrument (40 programs) with User Group 2 of this editor?"));
+    EXPECT_EQ (question->getReportLines(), juce::StringArray ("Replace U:3 1 1 to U:3 5 8 on the instrument (40 programs) with User Group 2 of this editor?",
+                                                              "Group U2 was never received from the instrument: this editor's copy may hold the built-in programs"));
     EXPECT_EQ (question->getCloseButton().getCaption(), "Cancel");
     EXPECT_FALSE (engine.isBusy());
     rig.main->stsButtonClicked (&question->getCloseButton(), ProgBar::closeId);
