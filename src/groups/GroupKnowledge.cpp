@@ -21,6 +21,17 @@ void GroupKnowledge::set (int group, const Entry& entry)
     entries[(size_t) group] = entry;
 }
 
+bool GroupKnowledge::replace (int group, const Entry& expected, const Entry& entry)
+{
+    if (! juce::isPositiveAndBelow (group, numGroups))
+        return false;
+    const std::lock_guard<std::mutex> held (lock);
+    if (! (entries[(size_t) group] == expected))
+        return false;
+    entries[(size_t) group] = entry;
+    return true;
+}
+
 juce::MemoryBlock GroupKnowledge::bytes() const
 {
     juce::MemoryBlock out (fileSize, true);

@@ -40,6 +40,12 @@ public:
     void mark (int group, Known how, juce::int64 time);
     Entry get (int group) const;
     void set (int group, const Entry& entry);
+    /** The editor's copy of the group was changed here (a file, the factory programs, a paste):
+        it is no longer known to match the instrument. */
+    void forget (int group) { set (group, {}); }
+    /** Sets the entry only while it is still `expected`: news taken from another instance never
+        overwrites a mark made here meanwhile. */
+    bool replace (int group, const Entry& expected, const Entry& entry);
     /** Does the editor's copy of the group match the instrument, as far as the editor knows? */
     bool isKnown (int group) const { return get (group).known != Known::never; }
 

@@ -81,6 +81,7 @@ void FileCommands::loadGroupFile (int group)
         const auto count = juce::jmin ((int) fileMan.groupRecords.size(), ProgramLocation::programsPerGroup);
         for (int k = 0; k < count; ++k)
             bank.storeProgram (k, fileMan.groupRecords[(size_t) k]);
+        engine.getGroupKnowledge().forget (group); // the file's programs, not the instrument's
         editor.getGroupManagerControl().groupsReplaced();
         editor.showNotice (loadedText());
     });

@@ -177,6 +177,8 @@ void GroupManagerControl::presetMenuChosen (int id, int group)
     else
         return;
 
+    // the editor's copy, no longer the instrument's
+    engine.getGroupKnowledge().forget (group);
     // initialise also resets the bank's single program, which the mirror's groups do not use
     reload();
 }

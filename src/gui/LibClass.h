@@ -91,7 +91,8 @@ private:
     void updateButtons();
     void install (const LibraryModel::Record& record);
     void merged (LibraryModel::Merge result);
-    /** The save dialog, the file written when confirmed, then `then` whatever the answer. */
+    /** The save dialog and the file written when confirmed; then `then`, only once the library
+        is safe (saved, or empty). A cancelled or failed save says so on the status line. */
     void saveLibrary (std::function<void()> then);
     void imported (const LibraryModel::Added& added);
     void ask (const juce::String& text, const juce::String& fieldText, int category,

@@ -78,6 +78,9 @@ void TransferView::showProgress (int group, int program)
 
 void TransferView::groupsChanged()
 {
+    // a question or an alert stays as it is: only a transfer's report shows the groups
+    if (reportAction != ReportAction::retryFailed)
+        return;
     if (auto* progress = editor.getOverlays().getProgress(); progress != nullptr && progress->isReport())
         progress->showReport (engine.getTransferStatus());
 }
@@ -181,8 +184,8 @@ void TransferView::write (GroupTransfer::Slot slot, const ProgramSysex::Record& 
 {
     if (engine.writeProgram (slot.group, slot.program, record))
         editor.showNotice ("WRITING TO " + ProgramLocation::gridLocationText (slot.group, slot.program).toUpperCase());
-    else
-        editor.showNotice (engine.writeRefusal());
+    else if (const auto refusal = engine.writeRefusal(); refusal.isNotEmpty())
+        editor.showNotice (refusal);
 }
 
 void TransferView::writeChecked()

@@ -209,6 +209,24 @@ void GroupTransfer::advance (double nowMs)
 
 void GroupTransfer::finish (double nowMs, bool wasCancelled)
 {
+    // Only a whole group, every program of it accounted for, makes the editor's copy match the
+    // instrument; a retry asks for some slots only, a cancelled transfer stopped part way, and a
+    // group sent to another group's place leaves the editor's copy of that place as it was. Told
+    // before the transfer stops running, so whoever waits for its end finds it told.
+    if (! wasCancelled && ! result.stopped && ! result.retry)
+    {
+        std::vector<int> whole;
+        for (size_t k = 0; k < slots.size(); k += (size_t) ProgramLocation::programsPerGroup)
+        {
+            const auto group = slots[k].group;
+            if (sourceOf (slots[k]) == group
+                && std::none_of (result.failed.begin(), result.failed.end(), [group] (const Slot& f) { return f.group == group; }))
+                whole.push_back (group);
+        }
+        if (! whole.empty())
+            target.groupsComplete (! isTransmission (result.kind), whole);
+    }
+
     running = false;
     receiving = false;
     verifying = false;
@@ -219,21 +237,6 @@ void GroupTransfer::finish (double nowMs, bool wasCancelled)
     result.cancelled = wasCancelled;
     // a cancel is seen by whoever pressed it; an ending on its own may happen with no editor open
     result.unseen = ! wasCancelled;
-
-    // Only a whole group, every program of it accounted for, makes the editor's copy match the
-    // instrument; a retry asks for some slots only, and a cancelled transfer stopped part way.
-    if (! wasCancelled && ! result.stopped && ! result.retry)
-    {
-        std::vector<int> whole;
-        for (size_t k = 0; k < slots.size(); k += (size_t) ProgramLocation::programsPerGroup)
-        {
-            const auto group = slots[k].group;
-            if (std::none_of (result.failed.begin(), result.failed.end(), [group] (const Slot& f) { return f.group == group; }))
-                whole.push_back (group);
-        }
-        if (! whole.empty())
-            target.groupsComplete (! isTransmission (result.kind), whole);
-    }
     target.post (StateEvent::mirrorChanged);
     target.post (StateEvent::transferFinished);
 }

@@ -720,8 +720,12 @@ void MidiCntrState::storeProgram (bool toBank, int bank, int program, const Prog
         return;
     }
 
-    if (ProgramLocation::isValid (bank, program))
+    if (ProgramLocation::isValid (bank, program) && instrumentBanks[(size_t) bank]->programRecord (program) != record)
+    {
         instrumentBanks[(size_t) bank]->storeProgram (program, record);
+        // changed here, not on the instrument: the group no longer matches it
+        groupKnowledge.forget (bank);
+    }
     postEvent (StateEvent::mirrorChanged);
     postEvent (StateEvent::editBufferChanged);
 }
@@ -806,8 +810,13 @@ bool MidiCntrState::startTransfer (int kind, int group, int sourceGroup)
     if (transferRefusal (kind).isNotEmpty())
         return false;
     // what is written is asked back when the answers can be heard
-    return transfer.start (kind, group, sourceGroup >= 0 ? sourceGroup : currentBank.load(), transferNow(),
-                           ports.isInputOpen());
+    const auto source = sourceGroup >= 0 ? sourceGroup : currentBank.load();
+    if (! transfer.start (kind, group, source, transferNow(), ports.isInputOpen()))
+        return false;
+    // another group's programs in this group's place: the editor's copy of the place no longer matches
+    if (kind == GroupTransfer::transmitOneGroup && source != group)
+        groupKnowledge.forget (group);
+    return true;
 }
 
 void MidiCntrState::cancelTransfer()
@@ -840,10 +849,15 @@ juce::String MidiCntrState::writeQuestion (int group, int index, const ProgramSy
 {
     if (! ProgramLocation::isValid (group, index))
         return {};
-    const auto held = instrumentBanks[(size_t) group]->programRecord (index);
-    if (held == record || currentSound.source() == StoredSource::inSlot (group, index))
+    if (currentSound.source() == StoredSource::inSlot (group, index))
         return {};
-    return "Replace " + ProgramLocation::slotText (group, index) + " " + Bank_Program::nameFrom (held).trim()
+    // a group never received is the built-in programs here: what the slot holds is not known
+    const auto held = instrumentBanks[(size_t) group]->programRecord (index);
+    const auto known = groupKnowledge.isKnown (group);
+    if (known && held == record)
+        return {};
+    return "Replace " + ProgramLocation::slotText (group, index) + " "
+           + (known ? Bank_Program::nameFrom (held).trim() : juce::String ("(not yet received from the instrument)"))
            + " with " + Bank_Program::nameFrom (record).trim() + "?";
 }
 

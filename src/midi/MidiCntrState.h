@@ -212,8 +212,8 @@ public:
         nothing changed, while the output is closed. */
     bool writeProgram (int group, int index, const ProgramSysex::Record& record);
     /** What WRITE must ask before it replaces the program in (group, index) with `record`:
-        "Replace U:3 1 3 Brass Stab with Glass Pad?"; empty when the slot holds that very record
-        or is where the sound came from. */
+        "Replace U:3 1 3 Brass Stab with Glass Pad?"; empty when the slot is where the sound came
+        from, or holds that very record in a group known to match the instrument. */
     juce::String writeQuestion (int group, int index, const ProgramSysex::Record& record) const;
     /** Where the write panel opens: the sound's own slot when it has one, else the last slot
         written, else the current slot. */

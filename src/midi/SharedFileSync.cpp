@@ -248,13 +248,22 @@ void SharedFileSync::syncGroups()
 void SharedFileSync::syncKnown()
 {
     auto& knowledge = engine.getGroupKnowledge();
-    const auto merged = bringInStep (known, knowledge.bytes());
+    const auto mine = knowledge.bytes();
+    const auto merged = bringInStep (known, mine);
     if (! merged.has_value() || merged->taken.empty())
         return;
 
+    // a transfer may mark a group meanwhile, from its own thread: that mark stays, and the next
+    // look writes it
+    bool anyTaken = false;
     for (const auto k : merged->taken)
-        knowledge.set (k, GroupKnowledge::entryFrom (static_cast<const uint8_t*> (merged->bytes.getData()) + known.units[(size_t) k].offset));
-    engine.postEvent (StateEvent::mirrorChanged);
+    {
+        const auto offset = known.units[(size_t) k].offset;
+        anyTaken |= knowledge.replace (k, GroupKnowledge::entryFrom (static_cast<const uint8_t*> (mine.getData()) + offset),
+                                       GroupKnowledge::entryFrom (static_cast<const uint8_t*> (merged->bytes.getData()) + offset));
+    }
+    if (anyTaken)
+        engine.postEvent (StateEvent::mirrorChanged);
 }
 
 void SharedFileSync::syncPorts()

@@ -54,7 +54,8 @@ public:
     void takeInOthers();
     void syncSettings();
     void syncGroups();
-    /** When each group was last received or sent whole: the later news of a group wins. */
+    /** When each group was last received or sent whole; where two instances marked the same
+        group, the later save wins. */
     void syncKnown();
     /** The ports are written only when the user picks one: only the choices changed since this
         instance last wrote are laid onto the file. */

@@ -80,6 +80,13 @@ SharedFile::Written SharedFile::update (const std::function<juce::MemoryBlock (c
             return;
         }
         written.bytes = merge (now);
+        if ((juce::int64) written.bytes.getSize() > largestFile)
+        {
+            // no instance could read it back
+            written.ok = false;
+            written.reason = "it would be larger than " + juce::String (largestFile / (1024 * 1024)) + " MB, more than this editor reads";
+            return;
+        }
         const auto same = now.bytes.getSize() == written.bytes.getSize()
                           && (now.bytes.isEmpty() || now.bytes == written.bytes);
         if (now.exists && same)

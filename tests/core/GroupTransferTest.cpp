@@ -202,19 +202,21 @@ TEST (GroupTransferRules, OnlyAGroupWhoseEveryProgramArrivedIsKnownToMatch)
         bool cancel;
         std::vector<int> complete;
         bool received;
+        int source = -1; // a one-group transmission's source: the group itself unless given
     } cases[] = {
         { "a group, every program answered", GroupTransfer::receiveOneGroup, 2, none, false, { 2 }, true },
         { "the user groups, one program never answered", GroupTransfer::receiveUserGroups, 0, { 3, 7 }, false, { 0, 1, 2, 4 }, true },
         { "a receive cancelled part way", GroupTransfer::receiveOneGroup, 2, none, true, {}, true },
         { "a group sent and asked back", GroupTransfer::transmitOneGroup, 3, none, false, { 3 }, false },
         { "a group sent, one program never asked back", GroupTransfer::transmitOneGroup, 3, { 3, 5 }, false, {}, false },
+        { "another group sent in its place", GroupTransfer::transmitOneGroup, 3, none, false, {}, false, 4 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         FakeTarget target;
         GroupTransfer transfer (target, false);
-        ASSERT_TRUE (transfer.start (c.kind, c.group, c.group, 0.0, true));
+        ASSERT_TRUE (transfer.start (c.kind, c.group, c.source >= 0 ? c.source : c.group, 0.0, true));
         double now = 0.0;
         while (transfer.isRunning())
         {
@@ -222,8 +224,9 @@ TEST (GroupTransferRules, OnlyAGroupWhoseEveryProgramArrivedIsKnownToMatch)
                 transfer.cancel (now);
             else if (transfer.isReceiving() && ! target.requests.empty() && ! (target.requests.back() == c.silent))
             {
+                // the program the editor holds for the slot, or sent to it
                 const auto s = target.requests.back();
-                transfer.dumpArrived (s.group, s.program, markedRecord (s.group * 40 + s.program), now);
+                transfer.dumpArrived (s.group, s.program, markedRecord ((c.source >= 0 ? c.source : s.group) * 40 + s.program), now);
             }
             else
                 now += juce::jmax (0.5, transfer.service (now));

@@ -269,6 +269,7 @@ TEST (GroupManager, SaysWhetherAGroupWasReceivedAndRemembersItAcrossInstances)
 
     ASSERT_TRUE (rig.engine().startTransfer (MidiCntrState::receiveOneGroup, 2));
     ASSERT_TRUE (pumpUntil ([&] { return ! rig.engine().isBusy(); }, 10000));
+    ASSERT_TRUE (rig.engine().getGroupKnowledge().isKnown (2)) << "told before the transfer ends";
     const auto today = juce::Time::getCurrentTime().formatted ("%d %b %Y").toUpperCase();
     EXPECT_TRUE (rig.manager().programsTitle().contains ("RECEIVED " + today)) << rig.manager().programsTitle();
     EXPECT_FALSE (rig.engine().getGroupKnowledge().isKnown (3));
@@ -280,4 +281,22 @@ TEST (GroupManager, SaysWhetherAGroupWasReceivedAndRemembersItAcrossInstances)
     next.processor = std::make_unique<MorvexAudioProcessor> (next.devices, rig.folder.folder);
     EXPECT_EQ (next.engine().getGroupKnowledge().get (2), rig.engine().getGroupKnowledge().get (2));
     EXPECT_FALSE (next.engine().getGroupKnowledge().isKnown (3));
+
+    // what changes the editor's copy here, not on the instrument, makes the group unknown again
+    auto& engine = rig.engine();
+    const struct { const char* what; std::function<void()> change; } changes[] = {
+        { "a program pasted into it", [&] { engine.storeProgram (true, 2, 4, namedRecord ("Pasted")); } },
+        { "another group sent in its place", [&]
+          {
+              rig.instrument->setSilent (true);
+              ASSERT_TRUE (engine.startTransfer (MidiCntrState::transmitOneGroup, 2, 1));
+              engine.cancelTransfer();
+          } },
+    };
+    for (const auto& c : changes)
+    {
+        engine.getGroupKnowledge().mark (2, GroupKnowledge::Known::received, 1);
+        c.change();
+        EXPECT_FALSE (engine.getGroupKnowledge().isKnown (2)) << c.what;
+    }
 }

@@ -206,13 +206,17 @@ TEST (WritePanel, AsksBeforeReplacingAnotherProgramButNotItsOwnSlot)
     {
         const char* what;
         int group, program;
-        bool sameRecordThere, soundFromThere;
+        bool sameRecordThere, soundFromThere, groupReceived;
         const char* question;
     } cases[] = {
-        { "another program", 2, 3, false, false, "Replace U:3 1 4 %s with Edited Sound?" },
-        { "a factory slot", 7, 12, false, false, "Replace F:3 2 5 %s with Edited Sound?" },
-        { "the slot the sound came from, edited", 6, 20, false, true, "" },
-        { "a slot holding this very sound", 4, 39, true, false, "" },
+        { "another program", 2, 3, false, false, true, "Replace U:3 1 4 %s with Edited Sound?" },
+        { "a factory slot", 7, 12, false, false, true, "Replace F:3 2 5 %s with Edited Sound?" },
+        { "a slot of a group never received", 2, 3, false, false, false,
+          "Replace U:3 1 4 (not yet received from the instrument) with Edited Sound?" },
+        { "the slot the sound came from, edited", 6, 20, false, true, false, "" },
+        { "a slot holding this very sound", 4, 39, true, false, true, "" },
+        { "a slot holding this very sound in a group never received", 4, 39, true, false, false,
+          "Replace U:5 5 8 (not yet received from the instrument) with Edited Sound?" },
     };
     for (const auto& c : cases)
     {
@@ -230,6 +234,8 @@ TEST (WritePanel, AsksBeforeReplacingAnotherProgramButNotItsOwnSlot)
             const auto sound = engine.getCurrentSound().withEdits();
             if (c.sameRecordThere)
                 engine.getInstrumentBank (c.group).storeProgram (c.program, sound);
+            if (c.groupReceived)
+                engine.getGroupKnowledge().mark (c.group, GroupKnowledge::Known::received, 1);
             const auto before = engine.getInstrumentBank (c.group).programRecord (c.program);
             auto& panel = rig.panel();
             panel.stsButtonClicked (&panel.getGroupButton (c.group), 0);
