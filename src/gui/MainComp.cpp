@@ -356,8 +356,7 @@ void MainComp::apply (const StateEvent::Decoded& action)
             if (auto* preview = groupManagerPreview())
                 preview->refreshAll();
             editBar->getEnvPanel().refresh (engine.getEditBuffer());
-            editBar->showCurrentProgram();
-            showEdits();
+            showEdits(); // the program display with its edited mark
             break;
 
         case Event::parameter:

@@ -758,6 +758,17 @@ juce::String MidiCntrState::transferRefusal (int kind) const
     return {};
 }
 
+namespace
+{
+/** "User Group 2", or "U2" short. */
+juce::String groupName (int group, bool shortForm)
+{
+    const auto user = group < ProgramLocation::numUserGroups;
+    const auto number = juce::String (group % ProgramLocation::numUserGroups + 1);
+    return shortForm ? (user ? "U" : "F") + number : (user ? "User Group " : "Factory Group ") + number;
+}
+}
+
 juce::String MidiCntrState::transmitQuestion (int kind, int group, int sourceGroup) const
 {
     if (! GroupTransfer::isTransmission (kind))
@@ -766,12 +777,8 @@ juce::String MidiCntrState::transmitQuestion (int kind, int group, int sourceGro
     if (slots.empty())
         return {};
 
-    const auto groupName = [] (int g)
-    {
-        return (g < ProgramLocation::numUserGroups ? "User Group " : "Factory Group ") + juce::String (g % ProgramLocation::numUserGroups + 1);
-    };
     const auto source = sourceGroup >= 0 ? sourceGroup : currentBank.load();
-    const auto what = kind == GroupTransfer::transmitOneGroup ? groupName (source) + " of this editor"
+    const auto what = kind == GroupTransfer::transmitOneGroup ? groupName (source, false) + " of this editor"
                                                               : "this editor's copies";
     return "Replace " + ProgramLocation::slotText (slots.front().group, slots.front().program) + " to "
            + ProgramLocation::slotText (slots.back().group, slots.back().program) + " on the instrument ("
@@ -793,7 +800,7 @@ juce::String MidiCntrState::transmitWarning (int kind, int group, int sourceGrou
     juce::StringArray unknown;
     for (const auto g : sources)
         if (! groupKnowledge.isKnown (g))
-            unknown.add ((g < ProgramLocation::numUserGroups ? "U" : "F") + juce::String (g % ProgramLocation::numUserGroups + 1));
+            unknown.add (groupName (g, true));
     if (unknown.isEmpty())
         return {};
     return (unknown.size() == 1 ? "Group " + unknown[0] + " was" : "Groups " + unknown.joinIntoString (", ") + " were")
