@@ -21,4 +21,13 @@ juce::String slotText (int group, int index)
     return (group < numUserGroups ? "U:" + juce::String (group + 1) : "F:" + juce::String (group - numUserGroups + 1))
            + " " + juce::String (bankOf (index)) + " " + juce::String (programInBankOf (index));
 }
+juce::String groupName (int group)
+{
+    return (group < numUserGroups ? "User Group " : "Factory Group ") + juce::String (group % numUserGroups + 1);
+}
+
+juce::String groupShortName (int group)
+{
+    return (group < numUserGroups ? "U" : "F") + juce::String (group % numUserGroups + 1);
+}
 }

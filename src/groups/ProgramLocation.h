@@ -29,4 +29,10 @@ juce::String gridLocationText (int group, int index);
 
 /** "U:1 1 1" … "F:5 5 8", as questions and messages name a slot in a line of text. */
 juce::String slotText (int group, int index);
+
+/** "User Group 1" … "Factory Group 5", as menus and messages name a group. */
+juce::String groupName (int group);
+
+/** "U1" … "F5", a group named in a list. */
+juce::String groupShortName (int group);
 }

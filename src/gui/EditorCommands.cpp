@@ -47,14 +47,14 @@ void EditorCommands::addTable()
 
     // EDIT
     add ({ undo, "Edit", [&history] { return history.canUndo() ? "Undo " + history.getUndoDescription() : juce::String ("Undo"); },
-           { withCtrl ('z') }, Reach::frontPanelOnly, 0, [&history] { return history.canUndo(); }, {}, [this, &history]
+           { withCtrl ('z') }, Reach::anywhere, 0, [&history] { return history.canUndo(); }, {}, [this, &history]
            {
                const auto what = history.getUndoDescription();
                if (history.undo())
                    editor.showNotice ("Undone: " + what);
            } });
     add ({ redo, "Edit", [&history] { return history.canRedo() ? "Redo " + history.getRedoDescription() : juce::String ("Redo"); },
-           { withCtrl ('z', shift), withCtrl ('y') }, Reach::frontPanelOnly, 0, [&history] { return history.canRedo(); }, {}, [this, &history]
+           { withCtrl ('z', shift), withCtrl ('y') }, Reach::anywhere, 0, [&history] { return history.canRedo(); }, {}, [this, &history]
            {
                const auto what = history.getRedoDescription();
                if (history.redo())

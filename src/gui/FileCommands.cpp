@@ -2,6 +2,7 @@
 #include "gui/GroupMenus.h"
 #include "gui/MainComp.h"
 #include "groups/ProgramLocation.h"
+#include "midi/SoundHistory.h"
 #include "plugin/MorvexAudioProcessor.h"
 
 FileCommands::FileCommands (MainComp& e) : editor (e), engine (e.getEngine())
@@ -79,17 +80,25 @@ void FileCommands::loadGroupFile (int group)
             return notFound();
         auto& bank = engine.getInstrumentBank (group);
         const auto count = juce::jmin ((int) fileMan.groupRecords.size(), ProgramLocation::programsPerGroup);
-        for (int k = 0; k < count; ++k)
-            bank.storeProgram (k, fileMan.groupRecords[(size_t) k]);
-        engine.getGroupKnowledge().forget (group); // the file's programs, not the instrument's
+        const auto file = juce::File (fileMan.chosenPath).getFileName();
+        const auto name = ProgramLocation::groupName (group);
+        const auto changed = editor.getProcessor().getSoundHistory().replaceStored (group, "Load " + file + " Into " + name, [&]
+        {
+            for (int k = 0; k < count; ++k)
+                bank.storeProgram (k, fileMan.groupRecords[(size_t) k]);
+            engine.getGroupKnowledge().forget (group); // the file's programs, not the instrument's
+        });
         editor.getGroupManagerControl().groupsReplaced();
-        editor.showNotice (loadedText());
+        auto text = juce::String (count) + " programs of " + name + " replaced from " + file;
+        if (fileMan.corrected > 0)
+            text << ": " << FileMan::correctedText (fileMan.corrected);
+        editor.showNotice (changed ? SoundHistory::undoableText (text) : loadedText());
     });
 }
 
 void FileCommands::saveGroupFile (int group)
 {
-    fileMan.chooseFile (FileMan::Mode::save, FileMan::programGroup, GroupMenus::groupName (group), [this, group] (bool chosen)
+    fileMan.chooseFile (FileMan::Mode::save, FileMan::programGroup, ProgramLocation::groupName (group), [this, group] (bool chosen)
     {
         if (! chosen)
             return;

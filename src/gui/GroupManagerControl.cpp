@@ -5,6 +5,7 @@
 #include "gui/ProgrammerKey.h"
 #include "groups/FactoryData.h"
 #include "groups/ProgramLocation.h"
+#include "midi/SoundHistory.h"
 #include "model/DSI_Program.h"
 #include "plugin/MorvexAudioProcessor.h"
 
@@ -170,15 +171,34 @@ void GroupManagerControl::presetMenuChosen (int id, int group)
         return;
 
     auto& bank = engine.getInstrumentBank (group);
+    const auto name = ProgramLocation::groupName (group);
+    std::function<void()> change;
+    juce::String step, done;
     if (id == GroupMenus::initialiseGroupId && group < ProgramLocation::numUserGroups)
-        bank.initialise (false);
+    {
+        change = [&bank] { bank.initialise (false); };
+        step = "Initialize " + name;
+        done = name + " initialized";
+    }
     else if (id >= GroupMenus::firstFactoryBlockId && id < GroupMenus::firstFactoryBlockId + FactoryData::numGroups)
-        bank.loadFactoryGroup (id - GroupMenus::firstFactoryBlockId);
+    {
+        const auto block = id - GroupMenus::firstFactoryBlockId;
+        change = [&bank, block] { bank.loadFactoryGroup (block); };
+        step = "Factory Presets Into " + name;
+        done = name + " replaced with factory presets";
+    }
     else
+    {
         return;
+    }
 
-    // the editor's copy, no longer the instrument's
-    engine.getGroupKnowledge().forget (group);
+    const auto changed = editor.getProcessor().getSoundHistory().replaceStored (group, step, [&]
+    {
+        change();
+        // the editor's copy, no longer the instrument's
+        engine.getGroupKnowledge().forget (group);
+    });
+    editor.showNotice (changed ? SoundHistory::undoableText (done) : done + ": nothing changed");
     // initialise also resets the bank's single program, which the mirror's groups do not use
     reload();
 }

@@ -19,18 +19,13 @@ constexpr int receiveOneBase = 1, transmitOneBase = 101;
 constexpr int loadBase = 100, saveBase = 200;
 }
 
-juce::String GroupMenus::groupName (int group)
-{
-    return (group < numUser ? "User Group " : "Factory Group ") + juce::String (group % numUser + 1);
-}
-
 void GroupMenus::addLoadFromGroupItems (juce::PopupMenu& menu, int firstId)
 {
     for (int g = 0; g < numGroups; ++g)
     {
         if (g % numUser == 0)
             menu.addSeparator();
-        menu.addItem (firstId + g, "Load From " + groupName (g));
+        menu.addItem (firstId + g, "Load From " + ProgramLocation::groupName (g));
     }
 }
 
@@ -69,8 +64,8 @@ juce::PopupMenu GroupMenus::makeTransferMenu (int currentGroup)
     juce::PopupMenu receiveOne, transmitOne;
     for (int g = 0; g < numGroups; ++g)
     {
-        receiveOne.addItem (receiveOneBase + g, groupName (g));
-        transmitOne.addItem (transmitOneBase + g, groupName (g));
+        receiveOne.addItem (receiveOneBase + g, ProgramLocation::groupName (g));
+        transmitOne.addItem (transmitOneBase + g, ProgramLocation::groupName (g));
     }
 
     juce::PopupMenu menu;
@@ -79,7 +74,7 @@ juce::PopupMenu GroupMenus::makeTransferMenu (int currentGroup)
     menu.addItem (receiveUserId, "Receive User Groups");
     menu.addItem (receiveFactoryId, "Receive Factory Groups");
     menu.addSeparator();
-    menu.addSubMenu ("Transmit " + groupName (currentGroup) + " to:", transmitOne);
+    menu.addSubMenu ("Transmit " + ProgramLocation::groupName (currentGroup) + " to:", transmitOne);
     menu.addItem (transmitUserId, "Transmit User Groups");
     menu.addItem (transmitFactoryId, "Transmit Factory Groups");
     return menu;

@@ -232,10 +232,7 @@ void LibClass::libButClicked (LibBut*, int id)
             if (model.clearAllAsks())
                 ask ("Save Current Library?", {}, -1, "YES", "NO", "CANCEL", clearRequest, saveFirstType);
             else
-            {
-                model.clearAll();
-                showView();
-            }
+                cleared();
             break;
 
         case renameId:
@@ -334,7 +331,30 @@ void LibClass::merged (LibraryModel::Merge result)
 void LibClass::imported (const LibraryModel::Added& added)
 {
     showView();
-    status.setText (added.text());
+    // a replace can be taken back; an append adds only what was not there
+    status.setText (model.canUndo() ? model.undoableText() : added.text());
+}
+
+void LibClass::cleared()
+{
+    model.clearAll();
+    showView();
+    status.setText (model.undoableText());
+}
+
+void LibClass::undoOrRedo (bool redo)
+{
+    const auto what = model.undoName();
+    if (redo ? model.redo() : model.undo())
+    {
+        showView();
+        status.setText ((redo ? "Redone: " : "Undone: ") + what);
+    }
+    else
+    {
+        status.setText (redo ? "Nothing to redo" : "Nothing to undo");
+    }
+    updateButtons();
 }
 
 void LibClass::saveLibrary (std::function<void()> then)
@@ -395,7 +415,7 @@ void LibClass::textOk (int requestCode, int requestType)
             break;
 
         case clearRequest:
-            saveLibrary ([this] { model.clearAll(); showView(); });
+            saveLibrary ([this] { cleared(); });
             break;
 
         case deleteRequest:
@@ -438,8 +458,7 @@ void LibClass::textNo (int requestCode, int requestType)
     }
     else if (requestCode == clearRequest)
     {
-        model.clearAll();
-        showView();
+        cleared();
     }
     updateButtons();
 }

@@ -52,6 +52,8 @@ public:
     void syncLibrary();
     /** Up (-1) and Down (+1): the neighbouring row becomes selected and current. */
     void moveSelection (int delta);
+    /** Ctrl+Z (Ctrl+Shift+Z, Ctrl+Y): takes back a replace or CLEAR ALL, or does it again. */
+    void undoOrRedo (bool redo);
 
     juce::PopupMenu makeLoadMenu() const;
     void loadMenuChosen (int item);
@@ -95,6 +97,8 @@ private:
         is safe (saved, or empty). A cancelled or failed save says so on the status line. */
     void saveLibrary (std::function<void()> then);
     void imported (const LibraryModel::Added& added);
+    /** CLEAR ALL, once answered: the status line says how to take it back. */
+    void cleared();
     void ask (const juce::String& text, const juce::String& fieldText, int category,
               const juce::String& okCaption, const juce::String& noCaption, const juce::String& cancelCaption,
               int requestCode, int requestType);

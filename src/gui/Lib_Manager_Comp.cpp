@@ -157,10 +157,23 @@ void Lib_Manager_Comp::libButClicked (LibBut*, int id)
         close();
 }
 
-bool Lib_Manager_Comp::keyPlayed (int, int key, bool, bool, bool)
+bool Lib_Manager_Comp::keyPlayed (int, int key, bool shift, bool, bool ctrl)
 {
-    if (key != 27)
-        return false;
-    close();
-    return true;
+    if (key == 27)
+    {
+        close();
+        return true;
+    }
+
+    // the editor's undo keys, for what the view showing replaced
+    if (ctrl && (key == 'Z' || key == 'z' || key == 'Y' || key == 'y'))
+    {
+        const auto redo = shift || key == 'Y' || key == 'y';
+        if (libraryShowing && library != nullptr)
+            library->undoOrRedo (redo);
+        else if (! libraryShowing && presetBank != nullptr)
+            presetBank->undoOrRedo (redo);
+        return true;
+    }
+    return false;
 }

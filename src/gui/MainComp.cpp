@@ -314,6 +314,8 @@ void MainComp::apply (const StateEvent::Decoded& action)
         case Event::offline:
             statusText = action.kind == Event::online ? onlineText : offlineText;
             refreshStatusLine();
+            if (action.kind == Event::online)
+                transfers.offerFullReceive();
             if (auto* setup = overlays.getMidiSetup())
             {
                 setup->setStatus (statusText);

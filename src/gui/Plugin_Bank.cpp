@@ -3,6 +3,8 @@
 #include "gui/Artwork.h"
 #include "gui/GroupMenus.h"
 #include "groups/Bank_Program.h"
+#include "groups/ProgramLocation.h"
+#include "midi/SoundHistory.h"
 #include "model/DSI_Program.h"
 #include "model/ValueFormat.h"
 #include "plugin/MorvexAudioProcessor.h"
@@ -285,9 +287,21 @@ void Plugin_Bank::loadMenuChosen (int id)
                 return status.setText (fileMan.refusal);
             const juce::File file (fileMan.chosenPath);
             const auto& bytes = fileMan.fileData;
-            const auto result = bank ? processor.loadPresetBank (bytes.getData(), bytes.getSize())
-                                     : processor.loadPresetFile (bytes.getData(), bytes.getSize());
-            // a file too short to be one is refused whole, and said so
+            if (bank)
+            {
+                auto result = juce::Result::ok();
+                const auto changed = processor.getSoundHistory().replaceStored (SoundHistory::presetBank, "Load Preset Bank", [&]
+                {
+                    result = processor.loadPresetBank (bytes.getData(), bytes.getSize());
+                });
+                // a file too short to be one is refused whole, and said so
+                status.setText (! result.wasOk() ? "NOT LOADED: " + result.getErrorMessage()
+                                : changed       ? SoundHistory::undoableText (juce::String (numPresets) + " presets replaced from " + file.getFileName())
+                                                : "Loaded " + file.getFileName() + ": the presets were the same");
+                presetsReplaced();
+                return;
+            }
+            const auto result = processor.loadPresetFile (bytes.getData(), bytes.getSize());
             status.setText (result.wasOk() ? "Loaded " + file.getFileName() : "NOT LOADED: " + result.getErrorMessage());
             presetsReplaced();
         });
@@ -304,22 +318,46 @@ void Plugin_Bank::loadMenuChosen (int id)
                     status.setText (fileMan.refusal);
                 return;
             }
-            auto& bank = engine.getPluginBank();
             const auto count = juce::jmin ((int) fileMan.groupRecords.size(), numPresets);
-            for (int k = 0; k < count; ++k)
-                bank.storeProgram (k, fileMan.groupRecords[(size_t) k]);
-            presetsReplaced();
+            const auto from = juce::File (fileMan.chosenPath).getFileName();
+            replacePresets ("Load Presets From " + from, juce::String (count) + " presets replaced from " + from, [&]
+            {
+                for (int k = 0; k < count; ++k)
+                    engine.getPluginBank().storeProgram (k, fileMan.groupRecords[(size_t) k]);
+            });
         });
         return;
     }
 
     if (id >= loadGroupBase && id < loadGroupBase + 10)
     {
-        auto& group = engine.getInstrumentBank (id - loadGroupBase);
-        for (int k = 0; k < numPresets; ++k)
-            engine.getPluginBank().storeProgram (k, group.programRecord (k));
-        presetsReplaced();
+        const auto groupIndex = id - loadGroupBase;
+        const auto from = ProgramLocation::groupName (groupIndex);
+        replacePresets ("Load Presets From " + from, juce::String (numPresets) + " presets replaced from " + from, [&]
+        {
+            auto& group = engine.getInstrumentBank (groupIndex);
+            for (int k = 0; k < numPresets; ++k)
+                engine.getPluginBank().storeProgram (k, group.programRecord (k));
+        });
     }
+}
+
+void Plugin_Bank::undoOrRedo (bool redo)
+{
+    auto& history = processor.getSoundHistory();
+    const auto what = redo ? history.getRedoDescription() : history.getUndoDescription();
+    if (redo ? history.redo() : history.undo())
+        status.setText ((redo ? "Redone: " : "Undone: ") + what);
+    else
+        status.setText (redo ? "Nothing to redo" : "Nothing to undo");
+    presetsReplaced();
+}
+
+void Plugin_Bank::replacePresets (const juce::String& step, const juce::String& done, const std::function<void()>& change)
+{
+    const auto changed = processor.getSoundHistory().replaceStored (SoundHistory::presetBank, step, change);
+    status.setText (changed ? SoundHistory::undoableText (done) : done + ": they were the same");
+    presetsReplaced();
 }
 
 void Plugin_Bank::saveMenuChosen (int id)

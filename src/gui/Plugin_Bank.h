@@ -47,6 +47,9 @@ public:
     juce::PopupMenu makeLoadMenu() const;
     juce::PopupMenu makeSaveMenu() const;
     void loadMenuChosen (int id);
+    /** Ctrl+Z (Ctrl+Shift+Z, Ctrl+Y) in the library window's preset bank: the editor's undo,
+        which takes back a preset bank replaced as a whole among the rest. */
+    void undoOrRedo (bool redo);
     void saveMenuChosen (int id);
 
     Plugin_File& getList() noexcept             { return list; }
@@ -79,6 +82,9 @@ public:
 private:
     void updateButtons();
     void presetsReplaced();
+    /** Many presets replaced at once: one undoable step named `step`; the status line says what
+        happened (`done`) and how to undo it. */
+    void replacePresets (const juce::String& step, const juce::String& done, const std::function<void()>& change);
     void writeUserFile (const juce::MemoryBlock& bytes);
     juce::String presetName (int index) const;
     /** The preset the sound is, or CurrentSound::noPreset. */

@@ -226,6 +226,21 @@ void TransferView::writeChecked()
 }
 
 //==============================================================================
+void TransferView::offerFullReceive()
+{
+    // not over a transfer, its report or another question
+    if (! engine.shouldOfferFullReceive() || engine.isBusy() || editor.getOverlays().getProgress() != nullptr)
+        return;
+    showTransfer();
+    stopTimer();
+    editor.getOverlays().getProgress()->showAlert (
+        "Receive the instrument's programs?",
+        { MidiCntrState::fullReceiveQuestion,
+          "Until then this editor's copy holds the built-in programs, not yours." },
+        "Receive", "Not now");
+    reportAction = ReportAction::receiveAll;
+}
+
 bool TransferView::buttonClicked (StsBut* button)
 {
     auto* progress = editor.getOverlays().getProgress();
@@ -241,6 +256,8 @@ bool TransferView::buttonClicked (StsBut* button)
         const auto declined = reportAction;
         reportAction = ReportAction::retryFailed;
         closeProgress();
+        if (declined == ReportAction::receiveAll)
+            engine.fullReceiveOfferAnswered();
         if (declined == ReportAction::replaceSlot)
             editor.showNotice ("Nothing written");
         else if (declined == ReportAction::transmit)
@@ -263,6 +280,11 @@ bool TransferView::buttonClicked (StsBut* button)
         else if (action == ReportAction::transmit)
         {
             startNow (askedKind, askedGroup, askedSource);
+        }
+        else if (action == ReportAction::receiveAll)
+        {
+            engine.fullReceiveOfferAnswered();
+            startTransfer (GroupTransfer::receiveAllGroups, 0);
         }
         else if (const auto refusal = engine.transferRefusal (engine.getTransferStatus().kind); refusal.isNotEmpty())
         {

@@ -42,13 +42,17 @@ public:
     /** A written program was asked back: says whether the instrument holds it. */
     void writeChecked();
 
+    /** Once, on-line with an editor's copy never received nor sent: offers to receive all 400
+        programs. Either answer is remembered. */
+    void offerFullReceive();
+
     /** A click on the progress panel's CANCEL, CLOSE or its action, as the editor routes it;
         false for another button. */
     bool buttonClicked (StsBut* button);
 
 private:
     /** What the report's action button does. */
-    enum class ReportAction { retryFailed, writeAgain, replaceSlot, transmit };
+    enum class ReportAction { retryFailed, writeAgain, replaceSlot, transmit, receiveAll };
 
     /** WRITE, once asked where it must be. */
     void write (GroupTransfer::Slot slot, const ProgramSysex::Record& record);

@@ -182,8 +182,10 @@ LibraryModel::Added LibraryModel::mergePending (MergeMode mode)
     // the pending set, so nothing would read them again, and a large library would be held twice.
     if (mode == MergeMode::replace)
     {
+        keepForUndo ("Replace Library");
         library.swap (pending);
         result.added = (int) library.size();
+        replacedBy = library.size();
     }
     else
     {
@@ -207,7 +209,8 @@ LibraryModel::Added LibraryModel::mergePending (MergeMode mode)
     }
 
     pending.clear();
-    recordsChanged (Filter::all, category);
+    const auto kept = mode == MergeMode::replace;
+    recordsChanged (Filter::all, category, kept);
     lastAdded = result;
     return result;
 }
@@ -228,8 +231,61 @@ bool LibraryModel::saveTo (const juce::File& file) const
 
 void LibraryModel::clearAll()
 {
+    keepForUndo ("Clear All");
     library.clear();
-    recordsChanged (Filter::all, category);
+    replacedBy = 0;
+    recordsChanged (Filter::all, category, true);
+}
+
+void LibraryModel::keepForUndo (const char* name)
+{
+    // nothing to bring back from an empty library
+    if (library.empty())
+        return dropUndo();
+    previous = library;
+    kept = true;
+    previousName = name;
+    previousSize = library.size();
+    undone = false;
+}
+
+void LibraryModel::dropUndo()
+{
+    std::vector<Record>().swap (previous);
+    kept = false;
+    previousName.clear();
+    undone = false;
+}
+
+bool LibraryModel::undo()
+{
+    if (! canUndo())
+        return false;
+    library.swap (previous);
+    undone = true;
+    recordsChanged (Filter::all, category, true);
+    return true;
+}
+
+bool LibraryModel::redo()
+{
+    if (! canRedo())
+        return false;
+    library.swap (previous);
+    undone = false;
+    recordsChanged (Filter::all, category, true);
+    return true;
+}
+
+juce::String LibraryModel::undoableText() const
+{
+    const auto dash = juce::String::charToString (0x2014);
+    const auto count = [] (size_t n) { return juce::String ((int) n) + (n == 1 ? " program" : " programs"); };
+    if (! kept)
+        return {};
+    const auto what = replacedBy == 0 ? count (previousSize) + " cleared"
+                                      : count (previousSize) + " replaced by " + juce::String ((int) replacedBy);
+    return what + " " + dash + " Ctrl+Z to undo";
 }
 
 bool LibraryModel::renameSelected (const juce::String& typed, int newCategory)
@@ -346,8 +402,10 @@ LibraryModel::Synced LibraryModel::syncDefaultLibrary()
     return synced;
 }
 
-void LibraryModel::recordsChanged (Filter newFilter, uint8_t newCategory)
+void LibraryModel::recordsChanged (Filter newFilter, uint8_t newCategory, bool keepUndo)
 {
+    if (! keepUndo)
+        dropUndo();
     changedSinceSync = true;
     categories.resize (library.size());
     for (size_t i = 0; i < library.size(); ++i)

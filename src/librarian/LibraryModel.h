@@ -152,6 +152,19 @@ public:
     bool clearAllAsks() const noexcept { return ! library.empty(); }
     void clearAll();
 
+    // --- undo of the changes that replace the whole library -------------------------------------
+    /** A replace by LOAD or a CLEAR ALL can be taken back, and then done again, until the library
+        changes otherwise: the library as it was is kept meanwhile. */
+    bool canUndo() const noexcept { return kept && ! undone; }
+    bool canRedo() const noexcept { return kept && undone; }
+    /** Swaps the library with the one the last replace or clear took the place of. */
+    bool undo();
+    bool redo();
+    /** What the last undoable change was: "Clear All" or "Replace Library". */
+    const juce::String& undoName() const noexcept { return previousName; }
+    /** "81 programs cleared — Ctrl+Z to undo", "81 programs replaced by 40 — Ctrl+Z to undo". */
+    juce::String undoableText() const;
+
     // --- RENAME, DELETE, ADD CURRENT ---------------------------------------------------------------
     /** OK of the rename prompt: a non-empty text names the selected record and the category is
         stored with it; the filter stays. Returns whether anything changed. */
@@ -194,7 +207,7 @@ private:
     void readIntoPending (const uint8_t* bytes, size_t count);
     Merge merge();
     /** After any change of the records: refreshes their categories, then rebuilds. */
-    void recordsChanged (Filter newFilter, uint8_t newCategory);
+    void recordsChanged (Filter newFilter, uint8_t newCategory, bool keepUndo = false);
     /** Rows and counts from the categories alone, so a filter change never walks the records. */
     void rebuild (Filter newFilter, uint8_t newCategory);
 
@@ -203,7 +216,16 @@ private:
     std::vector<Record> base; // the default file as this instance last read or wrote it
     bool changedSinceSync = false;
 
+    /** Before a replace or a clear: keeps the library as it is, for undo. */
+    void keepForUndo (const char* name);
+    /** The library changed otherwise: the kept one can no longer come back. */
+    void dropUndo();
+
     std::vector<Record> library, pending;
+    std::vector<Record> previous; // what the last replace or clear took the place of
+    juce::String previousName;
+    bool kept = false, undone = false;
+    size_t previousSize = 0, replacedBy = 0; // for the status line, as the change left them
     RecordIndex pendingIndex;
     Added lastAdded;
 

@@ -51,7 +51,7 @@ void InstrumentSync::editBufferReplaced (Origin origin) noexcept
     }
 
     recallSettling.store (origin == Origin::recall);
-    if (origin != Origin::instrument)
+    if (origin != Origin::instrument && origin != Origin::slotAnswer)
         ownSound.store (true);
 
     // Never from the audio thread: starting a timer takes a lock.
@@ -90,6 +90,7 @@ void InstrumentSync::poll (double now)
                 break;
 
             case Origin::instrument:
+            case Origin::slotAnswer:
             case Origin::programSelect:
             case Origin::sentByCaller:
                 // The instrument has this program already: nothing waits to be sent.
@@ -102,6 +103,7 @@ void InstrumentSync::poll (double now)
         if (onEditBufferReplaced)
             onEditBufferReplaced();
     }
+    engine.confirmSelection();
 
     const auto online = wentOnline.exchange (false);
     const auto reopened = outputReopened.exchange (false);

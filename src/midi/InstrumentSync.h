@@ -37,7 +37,8 @@ public:
         recall = 2,        // the host restored the project
         instrument = 3,    // the instrument sent it, or selected it with a program change
         programSelect = 4, // the instrument was told to select it with bank select and program change
-        sentByCaller = 5   // whoever replaced it has sent it to the instrument already
+        sentByCaller = 5,  // whoever replaced it has sent it to the instrument already
+        slotAnswer = 6     // the instrument's answer for a slot just selected: what the selection plays
     };
 
     static constexpr double recallSettleMs = 300.0;

@@ -671,6 +671,9 @@ bool MidiCntrState::loadProgram (int index, InstrumentSync::Origin origin, bool 
     const auto stored = juce::isPositiveAndBelow (bank, numInstrumentBanks);
     const auto record = stored ? instrumentBanks[(size_t) bank]->programRecord (program) : ProgramSysex::Record {};
     currentSound.replace (record, origin, stored ? StoredSource::inSlot (bank, program) : StoredSource {});
+    // the instrument plays its own copy of the slot, which the editor's may not match
+    if (origin == InstrumentSync::Origin::programSelect && stored)
+        selectionToConfirm.store (ProgramLocation::programNumber (bank, program));
 
     if (notifyHost && isProgramChangeAutomationOn())
         reportToHost (ParTable::programSelector, ProgramLocation::programNumber (bank, program));
@@ -709,6 +712,32 @@ void MidiCntrState::programChangeIn (int bank, int program)
         return;
 
     selectProgram (index, false, isProgramChangeAutomationOn());
+    if (index == loadedProgramIndex())
+        selectionToConfirm.store (index);
+}
+
+void MidiCntrState::confirmSelection()
+{
+    const auto index = selectionToConfirm.exchange (-1);
+    if (index < 0 || index != loadedProgramIndex())
+        return;
+    const auto group = index / ProgramLocation::programsPerGroup, program = index % ProgramLocation::programsPerGroup;
+    if (groupKnowledge.isKnown (group) || ! isOnline() || ! ports.isInputOpen() || ! ports.isOutputOpen() || isBusy())
+        return;
+    awaitedAnswer.store (index);
+    sendRequest (programRequest, group, program);
+}
+
+const juce::String MidiCntrState::fullReceiveQuestion = "Receive all 400 programs from the instrument now?";
+
+bool MidiCntrState::shouldOfferFullReceive() const
+{
+    if (! isOnline() || settings.getByte (SettingsBlock::fullReceiveOfferedOffset) != 0)
+        return false;
+    for (int group = 0; group < numInstrumentBanks; ++group)
+        if (groupKnowledge.isKnown (group))
+            return false;
+    return true;
 }
 
 void MidiCntrState::storeProgram (bool toBank, int bank, int program, const ProgramSysex::Record& record,
@@ -758,16 +787,6 @@ juce::String MidiCntrState::transferRefusal (int kind) const
     return {};
 }
 
-namespace
-{
-/** "User Group 2", or "U2" short. */
-juce::String groupName (int group, bool shortForm)
-{
-    const auto user = group < ProgramLocation::numUserGroups;
-    const auto number = juce::String (group % ProgramLocation::numUserGroups + 1);
-    return shortForm ? (user ? "U" : "F") + number : (user ? "User Group " : "Factory Group ") + number;
-}
-}
 
 juce::String MidiCntrState::transmitQuestion (int kind, int group, int sourceGroup) const
 {
@@ -778,7 +797,7 @@ juce::String MidiCntrState::transmitQuestion (int kind, int group, int sourceGro
         return {};
 
     const auto source = sourceGroup >= 0 ? sourceGroup : currentBank.load();
-    const auto what = kind == GroupTransfer::transmitOneGroup ? groupName (source, false) + " of this editor"
+    const auto what = kind == GroupTransfer::transmitOneGroup ? ProgramLocation::groupName (source) + " of this editor"
                                                               : "this editor's copies";
     return "Replace " + ProgramLocation::slotText (slots.front().group, slots.front().program) + " to "
            + ProgramLocation::slotText (slots.back().group, slots.back().program) + " on the instrument ("
@@ -800,7 +819,7 @@ juce::String MidiCntrState::transmitWarning (int kind, int group, int sourceGrou
     juce::StringArray unknown;
     for (const auto g : sources)
         if (! groupKnowledge.isKnown (g))
-            unknown.add (groupName (g, true));
+            unknown.add (ProgramLocation::groupShortName (g));
     if (unknown.isEmpty())
         return {};
     return (unknown.size() == 1 ? "Group " + unknown[0] + " was" : "Groups " + unknown.joinIntoString (", ") + " were")
@@ -1109,6 +1128,18 @@ void MidiCntrState::handleProgramDump (const std::vector<uint8_t>& m)
     // During a transfer, and for answers to it that come late, the dump only fills the mirror.
     if (transfer.dumpArrived (group, index, record, transferNow()))
         return;
+
+    const auto slot = ProgramLocation::programNumber (group, index);
+    auto awaited = slot;
+    if (awaitedAnswer.compare_exchange_strong (awaited, -1))
+    {
+        // the answer for a selection: it corrects the mirror, and the sound if still selected
+        instrumentBanks[(size_t) group]->storeProgram (index, record);
+        postEvent (StateEvent::mirrorChanged);
+        if (slot == loadedProgramIndex())
+            currentSound.replace (record, InstrumentSync::Origin::slotAnswer, StoredSource::inSlot (group, index));
+        return;
+    }
 
     makeCurrent (group, index);
     instrumentBanks[(size_t) group]->storeProgram (index, record);

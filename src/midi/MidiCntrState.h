@@ -124,6 +124,11 @@ public:
     void programChangeIn (int bank, int program);
     /** bank × 40 + program of the loaded program; -1 before any. */
     int loadedProgramIndex() const noexcept;
+    /** Message thread: a program selected since the last call, from a group this editor's copy
+        is not known to match, is asked of the instrument (on-line, both ports open, no transfer
+        running), so the panel shows what it plays. Selections may come from the audio thread,
+        which must not send requests: they only leave the slot here. */
+    void confirmSelection();
     using StoredSource = ::StoredSource;
 
     /** A loaded or pasted program: into the mirror at (bank, program), or as the edit buffer. */
@@ -175,6 +180,12 @@ public:
 
     // --- detection: off-line from a request until the instrument's global dump answers
     bool isOnline() const noexcept { return globalDumpReceived.load(); }
+    /** Whether to offer, once, to receive all 400 programs: on-line, with no group of this
+        editor's copy ever received from the instrument or sent to it, and never answered. */
+    bool shouldOfferFullReceive() const;
+    /** The offer was answered, either way: it is not made again, by any instance. */
+    void fullReceiveOfferAnswered() noexcept { settings.setByte (SettingsBlock::fullReceiveOfferedOffset, 1); }
+    static const juce::String fullReceiveQuestion;
 
     // --- group transfers: they run here, so they go on with the editor closed
     /** Starts a transfer of `kind`: `group` is the group one-group kinds fetch or write to; a
@@ -364,6 +375,9 @@ private:
     GlobalSettings::Buffer globals {};
     std::atomic<bool> globalDumpReceived { false };
     std::atomic<int> lastWritten { -1 }; // group × 40 + program
+    // A selection waiting to be asked of the instrument, and the slot whose answer replaces the
+    // sound when it comes (group × 40 + program, -1 none).
+    std::atomic<int> selectionToConfirm { -1 }, awaitedAnswer { -1 };
     GroupKnowledge groupKnowledge;
 
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };

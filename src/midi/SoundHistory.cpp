@@ -1,4 +1,5 @@
 #include "midi/SoundHistory.h"
+#include "midi/StateEvent.h"
 #include "model/DSI_Program.h"
 
 //==============================================================================
@@ -49,8 +50,8 @@ private:
 class SoundHistory::SoundStep final : public juce::UndoableAction
 {
 public:
-    SoundStep (SoundHistory& h, const CurrentSound::State& b, const CurrentSound::State& a)
-        : history (h), before (b), after (a) {}
+    SoundStep (SoundHistory& h, const CurrentSound::State& b, const CurrentSound::State& a, bool amending = false)
+        : history (h), before (b), after (a), amends (amending) {}
 
     bool perform() override
     {
@@ -68,9 +69,53 @@ public:
 
     int getSizeInUnits() override { return 1; }
 
+    /** The instrument's answer for a selected slot takes the place of what the editor's copy
+        said the slot held: one step, from the sound before the selection to the answer. */
+    juce::UndoableAction* createCoalescedAction (juce::UndoableAction* next) override
+    {
+        auto* answer = dynamic_cast<SoundStep*> (next);
+        if (answer == nullptr || ! answer->amends || answer->before != after)
+            return nullptr;
+        auto* joined = new SoundStep (history, before, answer->after);
+        joined->fresh = false;
+        return joined;
+    }
+
 private:
     SoundHistory& history;
     const CurrentSound::State before, after;
+    const bool amends;
+    bool fresh = true;
+};
+
+/** Many stored programs, from one state to another. */
+class SoundHistory::StoreStep final : public juce::UndoableAction
+{
+public:
+    StoreStep (SoundHistory& h, int t, Stored b, Stored a)
+        : history (h), target (t), before (std::move (b)), after (std::move (a)) {}
+
+    bool perform() override
+    {
+        if (! fresh)
+            history.restoreStored (target, after);
+        fresh = false;
+        return true;
+    }
+
+    bool undo() override
+    {
+        history.restoreStored (target, before);
+        return true;
+    }
+
+    // a group's or the bank's 40 records weigh as much as a few dozen single edits
+    int getSizeInUnits() override { return 40; }
+
+private:
+    SoundHistory& history;
+    const int target;
+    const Stored before, after;
     bool fresh = true;
 };
 
@@ -94,6 +139,7 @@ void SoundHistory::record (juce::UndoableAction* step, const juce::String& what,
 {
     if (! join)
         steps.beginNewTransaction (what);
+    amendable = false;
     steps.perform (step);
     sendChangeMessage();
 }
@@ -183,7 +229,61 @@ void SoundHistory::soundReplaced()
     }
 
     joinSource = Source::none;
-    record (new SoundStep (*this, before, now), describeReplacement (before, now), false);
+    // the answer to a selection amends the selection's step, which it completes
+    const auto amends = amendable && engine.getInstrumentSync().latestOrigin() == InstrumentSync::Origin::slotAnswer
+                     && now.bank == before.bank && now.program == before.program && now.source == before.source;
+    record (new SoundStep (*this, before, now, amends), describeReplacement (before, now), amends);
+    amendable = now.source.kind == StoredSource::slot;
+}
+
+//==============================================================================
+// Many stored programs at once
+
+SoundHistory::Stored SoundHistory::storedOf (int target)
+{
+    if (target == presetBank)
+        return { engine.getPluginBank().getGroupData(), {} };
+    return { engine.getInstrumentBank (target).getGroupData(), engine.getGroupKnowledge().get (target) };
+}
+
+bool SoundHistory::replaceStored (int target, const juce::String& what, const std::function<void()>& change)
+{
+    if (target != presetBank && ! juce::isPositiveAndBelow (target, MidiCntrState::numInstrumentBanks))
+        return false;
+
+    // a replacement not yet taken in came first: it is a step before this one
+    soundReplaced();
+    auto before = storedOf (target);
+    change();
+    auto after = storedOf (target);
+    if (before.bytes == after.bytes && before.known == after.known)
+        return false;
+
+    endGesture();
+    joinSource = Source::none;
+    record (new StoreStep (*this, target, std::move (before), std::move (after)), what, false);
+    return true;
+}
+
+juce::String SoundHistory::undoableText (const juce::String& whatHappened)
+{
+    return whatHappened + " " + juce::String::charToString (0x2014) + " Ctrl+Z to undo";
+}
+
+void SoundHistory::restoreStored (int target, const Stored& stored)
+{
+    if (target == presetBank)
+    {
+        engine.getPluginBank().setGroupData (stored.bytes.data(), stored.bytes.size());
+        engine.postEvent (StateEvent::hostProgramChanged);
+        if (onPresetsRestored != nullptr)
+            onPresetsRestored();
+        return;
+    }
+
+    engine.getInstrumentBank (target).setGroupData (stored.bytes.data(), stored.bytes.size());
+    engine.getGroupKnowledge().set (target, stored.known);
+    engine.postEvent (StateEvent::mirrorChanged);
 }
 
 //==============================================================================
@@ -196,6 +296,7 @@ bool SoundHistory::undo()
     leaveCompare();
     endGesture();
     joinSource = Source::none;
+    amendable = false;
     const auto done = steps.undo();
     sendChangeMessage();
     return done;
@@ -207,6 +308,7 @@ bool SoundHistory::redo()
     leaveCompare();
     endGesture();
     joinSource = Source::none;
+    amendable = false;
     const auto done = steps.redo();
     sendChangeMessage();
     return done;

@@ -44,6 +44,20 @@ public:
         nothing. */
     void soundReplaced();
 
+    // --- many stored programs at once
+    /** The preset bank, as the target of `replaceStored`; 0..9 are the groups. */
+    static constexpr int presetBank = -1;
+    /** Runs `change`, which replaces programs of `target` (the preset bank, or a group of the
+        editor's copy of the instrument's memory) in the editor, as one step named `what`: its undo
+        puts every byte back, and for a group what was known of it (received or sent, and when).
+        Nothing is recorded when nothing changed. Returns whether anything did. */
+    bool replaceStored (int target, const juce::String& what, const std::function<void()>& change);
+    /** How a status line tells of a bulk change: "40 presets replaced from User Group 2 — Ctrl+Z
+        to undo". */
+    static juce::String undoableText (const juce::String& whatHappened);
+    /** The presets were put back: the host should read their names again. */
+    std::function<void()> onPresetsRestored;
+
     // --- undo and redo
     bool canUndo() const         { return steps.canUndo(); }
     bool canRedo() const         { return steps.canRedo(); }
@@ -69,8 +83,19 @@ public:
 private:
     class ParameterStep;
     class SoundStep;
+    class StoreStep;
     friend class ParameterStep;
     friend class SoundStep;
+    friend class StoreStep;
+
+    /** What a bulk change replaced, as it was. */
+    struct Stored
+    {
+        std::vector<uint8_t> bytes;
+        GroupKnowledge::Entry known;
+    };
+    Stored storedOf (int target);
+    void restoreStored (int target, const Stored& stored);
 
     struct Change
     {
@@ -93,6 +118,7 @@ private:
     juce::UndoManager steps { maximumSteps, 1 };
     CurrentSound::State settled; // the sound as the history last knew it
     uint32_t ownReplacements = 0;
+    bool amendable = false; // the latest step selected a slot, which the instrument's answer may correct
 
     bool gestureOpen = false;
     juce::String gestureName;

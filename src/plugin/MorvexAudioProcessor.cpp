@@ -31,6 +31,7 @@ MorvexAudioProcessor::MorvexAudioProcessor (std::shared_ptr<MidiDeviceSeam> devi
     withMessageThreadStill ([this] { engine.addChangeListener (this); });
     engine.setSoundHistory (&history);
     history.onSoundRestored = [this] { tellHostValuesChanged(); };
+    history.onPresetsRestored = [this] { updateHostDisplay (ChangeDetails().withProgramChanged (true)); };
     engine.getInstrumentSync().onEditBufferReplaced = [this]
     {
         history.soundReplaced();
@@ -65,6 +66,7 @@ MorvexAudioProcessor::~MorvexAudioProcessor()
     stopTimer();
     engine.getInstrumentSync().onEditBufferReplaced = nullptr;
     history.onSoundRestored = nullptr;
+    history.onPresetsRestored = nullptr;
     engine.setSoundHistory (nullptr);
     withMessageThreadStill ([this] { engine.removeChangeListener (this); });
     engine.removeCableListener (this);

@@ -42,7 +42,8 @@ public:
         // The two "keep the instrument in step" options of the MIDI setup. Stored as 1 = off, so
         // the zeros of a fresh block, and of files from versions without them, read as on.
         sendOnLoadOffOffset = 223,   // "Send Program on Project Load"
-        sendChangesOffOffset = 224   // "Send Program Changes"
+        sendChangesOffOffset = 224,  // "Send Program Changes"
+        fullReceiveOfferedOffset = 225 // 1 once the offer to receive all 400 programs was answered
     };
 
     static constexpr int latencyMarker = 333;

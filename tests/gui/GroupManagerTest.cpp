@@ -91,6 +91,8 @@ TEST (GroupManager, ChoosingAProgramSelectsItOnTheInstrumentOrLoadsTheStoredOne)
     auto stored = namedRecord ("Stored Here");
     stored[17] = 3;
     engine.getInstrumentBank (6).storeProgram (12, stored);
+    // received before: selecting asks the instrument for nothing
+    engine.getGroupKnowledge().mark (6, GroupKnowledge::Known::received, 1);
     rig.main->getOverlays().toggle (OverlayHost::groupManager);
 
     const struct
@@ -298,5 +300,121 @@ TEST (GroupManager, SaysWhetherAGroupWasReceivedAndRemembersItAcrossInstances)
         engine.getGroupKnowledge().mark (2, GroupKnowledge::Known::received, 1);
         c.change();
         EXPECT_FALSE (engine.getGroupKnowledge().isKnown (2)) << c.what;
+    }
+}
+
+TEST (GroupManager, OffersOnceToReceiveEveryProgramWhileNoGroupWasEverReceived)
+{
+    const struct
+    {
+        const char* what;
+        bool groupKnown;
+        bool accept; // "Receive", else "Not now"
+    } cases[] = {
+        { "declined", false, false },
+        { "accepted", false, true },
+        { "a group received before: no offer", true, false },
+    };
+    for (const auto& c : cases)
+    {
+        ManagerRig rig;
+        auto& engine = rig.engine();
+        engine.getSettings().setByte (SettingsBlock::fullReceiveOfferedOffset, 0);
+        if (c.groupKnown)
+            engine.getGroupKnowledge().mark (4, GroupKnowledge::Known::received, 1);
+        engine.requestGlobals(); // going on-line, as a new connection does
+        ASSERT_TRUE (pumpUntil ([&] { return engine.isOnline(); })) << c.what;
+        rig.main->handleEvents ({ StateEvent::instrumentOnline }); // the editor hears of it
+
+        auto* offer = rig.main->getOverlays().getProgress();
+        if (c.groupKnown)
+        {
+            EXPECT_EQ (offer, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE (offer, nullptr) << c.what;
+        EXPECT_EQ (offer->getReportLines()[0], "Receive all 400 programs from the instrument now?") << c.what;
+        EXPECT_EQ (offer->getCloseButton().getCaption(), "Not now") << c.what;
+        if (c.accept)
+            rig.main->stsButtonClicked (&offer->getRetryButton(), ProgBar::retryId);
+        else
+            rig.main->stsButtonClicked (&offer->getCloseButton(), ProgBar::closeId);
+        EXPECT_EQ (engine.isBusy(), c.accept) << c.what;
+        if (c.accept)
+            EXPECT_EQ (engine.getTransferStatus().total, 400) << c.what;
+        engine.cancelTransfer();
+        pumpPending();
+        if (auto* shown = rig.main->getOverlays().getProgress(); shown != nullptr && shown->isReport())
+            rig.main->stsButtonClicked (&shown->getCloseButton(), ProgBar::closeId);
+
+        // answered either way: not offered again
+        EXPECT_EQ (engine.getSettings().getByte (SettingsBlock::fullReceiveOfferedOffset), 1) << c.what;
+        engine.requestGlobals();
+        ASSERT_TRUE (pumpUntil ([&] { return engine.isOnline(); })) << c.what;
+        rig.main->handleEvents ({ StateEvent::instrumentOnline });
+        EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr) << c.what;
+    }
+}
+
+TEST (GroupManager, AGroupReplacedInTheEditorIsOneStepThatUndoPutsBackWithWhatWasKnownOfIt)
+{
+    const auto dash = juce::String (" ") + juce::String::charToString (0x2014) + " Ctrl+Z to undo";
+    const struct
+    {
+        const char* what;
+        int group;
+        std::function<void (ManagerRig&)> change;
+        juce::String notice;
+    } cases[] = {
+        { "factory presets", 2, [] (ManagerRig& rig)
+          {
+              rig.pick = GroupMenus::firstFactoryBlockId + 1;
+              rig.main->getGroupManagerControl().command (BankComp::presetsMenu);
+          }, "User Group 3 replaced with factory presets" + dash },
+        { "initialize", 2, [] (ManagerRig& rig)
+          {
+              rig.pick = GroupMenus::initialiseGroupId;
+              rig.main->getGroupManagerControl().command (BankComp::presetsMenu);
+          }, "User Group 3 initialized" + dash },
+        { "a group file", 2, [] (ManagerRig& rig)
+          {
+              rig.folder.write ("Two.p5_b", ProgramFile::writeGroup (0, { namedRecord ("One"), namedRecord ("Two") }));
+              rig.main->getFileCommands().chooseFile = [&rig] (const FileMan::Request&, std::function<void (const juce::File&)> done)
+              {
+                  done (rig.folder.file ("Two.p5_b"));
+              };
+              rig.pick = GroupMenus::fileId (false, 2);
+              rig.main->getGroupManagerControl().command (BankComp::fileMenu);
+          }, "2 programs of User Group 3 replaced from Two.p5_b" + dash },
+    };
+    for (const auto& c : cases)
+    {
+        ManagerRig rig;
+        auto& engine = rig.engine();
+        for (int k = 0; k < 40; ++k)
+            engine.getInstrumentBank (c.group).storeProgram (k, namedRecord ("Mine " + juce::String (k)));
+        const GroupKnowledge::Entry received { GroupKnowledge::Known::received, 1234 };
+        engine.getGroupKnowledge().set (c.group, received);
+        rig.main->getOverlays().toggle (OverlayHost::groupManager);
+        rig.manager().stsButtonClicked (&rig.manager().getGroupButton (c.group), 0);
+        pumpPending();
+        const auto before = engine.getInstrumentBank (c.group).getGroupData();
+        rig.processor->getSoundHistory().soundReplaced(); // the group button's selection, as the next poll takes it
+        const auto steps = rig.processor->getSoundHistory().getNumSteps();
+
+        c.change (rig);
+        const auto after = engine.getInstrumentBank (c.group).getGroupData();
+        ASSERT_NE (after, before) << c.what;
+        EXPECT_EQ (rig.main->getKeyboard().getStatus(), c.notice) << c.what;
+        EXPECT_FALSE (engine.getGroupKnowledge().isKnown (c.group)) << c.what;
+        EXPECT_EQ (rig.processor->getSoundHistory().getNumSteps(), steps + 1) << c.what;
+
+        // Ctrl+Z with the group manager open, then Ctrl+Shift+Z
+        EXPECT_TRUE (rig.main->keyPlayed (MainComp::groupManagerPanel, 'Z', false, false, true)) << c.what;
+        EXPECT_EQ (engine.getInstrumentBank (c.group).getGroupData(), before) << c.what;
+        EXPECT_EQ (engine.getGroupKnowledge().get (c.group), received) << c.what;
+        EXPECT_TRUE (rig.main->keyPlayed (MainComp::groupManagerPanel, 'Z', true, false, true)) << c.what;
+        EXPECT_EQ (engine.getInstrumentBank (c.group).getGroupData(), after) << c.what;
+        EXPECT_FALSE (engine.getGroupKnowledge().isKnown (c.group)) << c.what;
     }
 }

@@ -134,8 +134,8 @@ TEST (LibraryPanel, ALibraryFileJoinsTheLibraryAsTheAnswersSay)
         bool saveFails = false;
     } cases[] = {
         { "append: what the library holds is not added twice", { "YES" }, false, 4, false, "1 added, 1 already in the library" },
-        { "replace without saving", { "NO", "NO" }, false, 2, false, "2 added, 0 already in the library" },
-        { "save, then replace", { "NO", "YES" }, true, 2, true, "2 added, 0 already in the library" },
+        { "replace without saving", { "NO", "NO" }, false, 2, false, "3 programs replaced by 2 \u2014 Ctrl+Z to undo" },
+        { "save, then replace", { "NO", "YES" }, true, 2, true, "3 programs replaced by 2 \u2014 Ctrl+Z to undo" },
         { "a cancelled save replaces nothing", { "NO", "YES" }, false, 3, false, "Not saved: the library is as it was" },
         { "a failed save replaces nothing", { "NO", "YES" }, true, 3, false, "Could not save Kept.p5_l: the library is as it was", true },
         { "cancel", { "CANCEL" }, false, 3, false, nullptr },
@@ -165,7 +165,7 @@ TEST (LibraryPanel, ALibraryFileJoinsTheLibraryAsTheAnswersSay)
         EXPECT_EQ (rig.folder.file ("Kept.p5_l").getSize(), c.saved ? 13 + 3 * 128 + 13 : 0) << c.what;
         if (c.status != nullptr)
         {
-            EXPECT_EQ (rig.panel->getStatus(), c.status) << c.what;
+            EXPECT_EQ (rig.panel->getStatus(), juce::String::fromUTF8 (c.status)) << c.what;
         }
     }
 }
@@ -252,6 +252,50 @@ TEST (LibraryPanel, ClearAllOffersToSaveFirst)
     LibraryRig empty (std::vector<Record> {});
     empty.click (LibClass::clearAllId);
     EXPECT_EQ (empty.panel->getPrompt(), nullptr);
+}
+
+TEST (LibraryPanel, AReplaceOrAClearIsTakenBackAndDoneAgainUntilTheLibraryChangesOtherwise)
+{
+    const auto dash = juce::String (" ") + juce::String::charToString (0x2014) + " Ctrl+Z to undo";
+    const struct
+    {
+        const char* what;
+        std::function<void (LibraryRig&)> change;
+        int sizeAfter;
+        juce::String status;
+    } cases[] = {
+        { "CLEAR ALL", [] (LibraryRig& rig) { rig.click (LibClass::clearAllId); rig.answerPrompt ("NO"); }, 0, "3 programs cleared" + dash },
+        { "a replace", [] (LibraryRig& rig)
+          {
+              for (int k = 0; k < 40; ++k)
+                  rig.engine().getInstrumentBank (1).storeProgram (k, namedRecord (k % 2 == 0 ? "Even" : "Odd"));
+              rig.panel->loadMenuChosen (LibClass::fromGroupBase + 1);
+              rig.answerPrompt ("NO");
+              rig.answerPrompt ("NO");
+          }, 2, "3 programs replaced by 2" + dash },
+    };
+    for (const auto& c : cases)
+    {
+        LibraryRig rig;
+        const auto before = rig.panel->getModel().records();
+        c.change (rig);
+        ASSERT_EQ (rig.size(), c.sizeAfter) << c.what;
+        EXPECT_EQ (rig.panel->getStatus(), c.status) << c.what;
+        const auto after = rig.panel->getModel().records();
+
+        rig.panel->undoOrRedo (false);
+        EXPECT_EQ (rig.panel->getModel().records(), before) << c.what;
+        EXPECT_EQ (rig.panel->getList().getNumRows(), 3) << c.what;
+        rig.panel->undoOrRedo (true);
+        EXPECT_EQ (rig.panel->getModel().records(), after) << c.what;
+
+        // another change since: what was kept could only come back by undoing that change too
+        rig.panel->undoOrRedo (false);
+        rig.panel->getModel().addCurrent (namedRecord ("Added"), "Added", 2);
+        rig.panel->undoOrRedo (false);
+        EXPECT_EQ (rig.panel->getStatus(), "Nothing to undo") << c.what;
+        EXPECT_EQ (rig.size(), 4) << c.what;
+    }
 }
 
 TEST (LibraryPanel, TheLibraryComesBackWhenThePanelOpensAgain)

@@ -1,5 +1,6 @@
 #include "MouseEvents.h"
 #include "ProcessorRig.h"
+#include "groups/Bank_Program.h"
 #include "gui/Plugin_Bank.h"
 #include "librarian/ProgramFile.h"
 #include "model/DSI_Program.h"
@@ -168,7 +169,7 @@ TEST (PresetBank, EachLoadAndSaveItemReadsAndWritesTheKindItNames)
     EXPECT_EQ (rig.presetName (0), "Changed 0");
 
     rig.choose (Plugin_Bank::loadId, "Load Preset Bank File", rig.folder.file ("All.fxb"));
-    EXPECT_EQ (rig.bank->getStatus(), "Loaded All.fxb");
+    EXPECT_EQ (rig.bank->getStatus(), juce::String ("40 presets replaced from All.fxb ") + juce::String::charToString (0x2014) + " Ctrl+Z to undo");
     for (int k = 0; k < 40; ++k)
         ASSERT_EQ (rig.presetName (k), names[k]);
 
@@ -192,5 +193,53 @@ TEST (PresetBank, EachLoadAndSaveItemReadsAndWritesTheKindItNames)
         rig.choose (Plugin_Bank::loadId, item);
         for (int k = 0; k < 40; ++k)
             ASSERT_EQ (rig.presetName (k), "G" + juce::String (g) + " P" + juce::String (k)) << item << ", preset " << k + 1;
+    }
+}
+
+TEST (PresetBank, ABankReplacedAsAWholeIsOneStepThatUndoPutsBack)
+{
+    const auto dash = juce::String (" ") + juce::String::charToString (0x2014) + " Ctrl+Z to undo";
+    const struct
+    {
+        const char* item;
+        const char* file;
+        juce::String status;
+    } cases[] = {
+        { "Load From User Group 2", nullptr, "40 presets replaced from User Group 2" + dash },
+        { "Load Program Group from File", "Group.p5_g", "40 presets replaced from Group.p5_g" + dash },
+        { "Load Preset Bank File", "Bank.fxb", "40 presets replaced from Bank.fxb" + dash },
+    };
+    for (const auto& c : cases)
+    {
+        BankRig rig;
+        auto& presets = rig.engine().getPluginBank();
+        std::vector<ProgramSysex::Record> others;
+        for (int k = 0; k < 40; ++k)
+            others.push_back (namedRecord ("Other " + juce::String (k), 3));
+        for (int k = 0; k < 40; ++k)
+            rig.engine().getInstrumentBank (1).storeProgram (k, others[(size_t) k]);
+        const auto group = ProgramFile::writeGroup (1, others);
+        rig.folder.file ("Group.p5_g").replaceWithData (group.data(), group.size());
+        {
+            Bank_Program bank ("Program Group");
+            for (int k = 0; k < 40; ++k)
+                bank.storeProgram (k, others[(size_t) k]);
+            const auto chunk = PluginChunks::makeBank (bank, others[0], 0);
+            rig.folder.file ("Bank.fxb").replaceWithData (chunk.getData(), chunk.getSize());
+        }
+
+        const auto before = presets.getGroupData();
+        const auto steps = rig.processor->getSoundHistory().getNumSteps();
+        rig.choose (Plugin_Bank::loadId, c.item, c.file != nullptr ? rig.folder.file (c.file) : juce::File());
+        EXPECT_EQ (rig.bank->getStatus(), c.status) << c.item;
+        EXPECT_EQ (rig.presetName (39), "Other 39") << c.item;
+        const auto after = presets.getGroupData();
+        EXPECT_EQ (rig.processor->getSoundHistory().getNumSteps(), steps + 1) << c.item;
+
+        rig.bank->undoOrRedo (false);
+        EXPECT_EQ (presets.getGroupData(), before) << c.item;
+        EXPECT_TRUE (rig.bank->getStatus().startsWith ("Undone: ")) << c.item;
+        rig.bank->undoOrRedo (true);
+        EXPECT_EQ (presets.getGroupData(), after) << c.item;
     }
 }

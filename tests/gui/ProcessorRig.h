@@ -31,6 +31,8 @@ struct ProcessorRig
         auto& settings = engine().getSettings();
         settings.setInt (SettingsBlock::windowWidthOffset, 1000);
         settings.setInt (SettingsBlock::windowHeightOffset, 644);
+        // The offer to receive every program was answered before; its own test clears it.
+        settings.setByte (SettingsBlock::fullReceiveOfferedOffset, 1);
         if (connect)
         {
             engine().selectOutputPort (1);

@@ -5,6 +5,7 @@
 #include "gui/EditSurface.h"
 #include "gui/EnvPanel.h"
 #include "gui/Envel.h"
+#include "groups/ProgramLocation.h"
 #include "plugin/PluginChunks.h"
 
 #include <gtest/gtest.h>
@@ -245,7 +246,9 @@ TEST (SoundHistory, UndoingAProgramSelectBringsTheEditsBackAsADumpAndLeavesTheGr
     for (int g = 0; g < MidiCntrState::numInstrumentBanks; ++g)
         groups.push_back (rig.engine().getInstrumentBank (g).getGroupData());
 
-    // another program chosen, as the group manager or the finder choose it
+    // another program chosen, as the group manager or the finder choose it, from a group that
+    // matches the instrument
+    rig.engine().getGroupKnowledge().mark (1, GroupKnowledge::Known::received, 1);
     rig.engine().selectProgram (47, true, true);
     ASSERT_TRUE (rig.stepsReach (2));
     EXPECT_NE (rig.engine().getEditBuffer(), edited);
@@ -285,6 +288,52 @@ TEST (SoundHistory, UndoingAProgramSelectBringsTheEditsBackAsADumpAndLeavesTheGr
     rig.history().soundReplaced(); // what the sync's next poll does
     EXPECT_EQ (rig.steps(), 1);
     EXPECT_EQ (rig.history().getRedoDescription(), "Program Select");
+}
+
+TEST (SoundHistory, ASlotOfAGroupNotKnownToMatchIsAskedOfTheInstrumentAndItsAnswerShownAsOneStep)
+{
+    const auto mirrorCopy = namedRecord ("Built In"), onInstrument = namedRecord ("Played There", 3);
+    const struct
+    {
+        const char* what;
+        bool received, input;
+        bool asks;
+    } cases[] = {
+        { "never received: asked, and the answer shown", false, true, true },
+        { "received: the copy is the instrument's", true, true, false },
+        { "no input: nobody would hear the answer", false, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        HistoryRig rig;
+        auto& engine = rig.engine();
+        engine.getInstrumentBank (2).storeProgram (5, mirrorCopy);
+        rig.instrument->setProgram (2, 5, onInstrument);
+        if (c.received)
+            engine.getGroupKnowledge().mark (2, GroupKnowledge::Known::received, 1);
+        if (! c.input)
+            engine.selectInputPort (0);
+        const auto before = engine.getEditBuffer();
+        rig.instrument->clearLog();
+
+        engine.selectProgram (ProgramLocation::programNumber (2, 5), true, true);
+        std::vector<Bytes> wire { { 0xB0, 32, 2 }, { 0xC0, 5 } };
+        if (c.asks)
+            wire.push_back (ProgramSysex::programDumpRequest (2, 5));
+        ASSERT_TRUE (pumpUntil ([&] { return rig.instrument->messages().size() >= wire.size(); })) << c.what;
+        const auto shown = c.asks ? onInstrument : mirrorCopy;
+        ASSERT_TRUE (pumpUntil ([&] { return engine.getEditBuffer() == shown; })) << c.what;
+        rig.history().soundReplaced(); // what the sync's next poll does
+        EXPECT_EQ (heard (rig), wire) << c.what;
+        EXPECT_EQ (engine.getInstrumentBank (2).programRecord (5), shown) << c.what;
+
+        // the answer completes the selection: one step, which goes back to the sound before it
+        EXPECT_EQ (rig.steps(), 1) << c.what;
+        EXPECT_TRUE (rig.history().undo()) << c.what;
+        EXPECT_EQ (engine.getEditBuffer(), before) << c.what;
+        EXPECT_TRUE (rig.history().redo()) << c.what;
+        EXPECT_EQ (engine.getEditBuffer(), shown) << c.what;
+    }
 }
 
 TEST (SoundHistory, HostAutomationIsNotRecorded)
