@@ -47,14 +47,14 @@ void EditorCommands::addTable()
 
     // EDIT
     add ({ undo, "Edit", [&history] { return history.canUndo() ? "Undo " + history.getUndoDescription() : juce::String ("Undo"); },
-           { withCtrl ('z') }, Reach::anywhere, 0, [&history] { return history.canUndo(); }, {}, [this, &history]
+           { withCtrl ('z') }, Reach::editorWindow, 0, [&history] { return history.canUndo(); }, {}, [this, &history]
            {
                const auto what = history.getUndoDescription();
                if (history.undo())
                    editor.showNotice ("Undone: " + what);
            } });
     add ({ redo, "Edit", [&history] { return history.canRedo() ? "Redo " + history.getRedoDescription() : juce::String ("Redo"); },
-           { withCtrl ('z', shift), withCtrl ('y') }, Reach::anywhere, 0, [&history] { return history.canRedo(); }, {}, [this, &history]
+           { withCtrl ('z', shift), withCtrl ('y') }, Reach::editorWindow, 0, [&history] { return history.canRedo(); }, {}, [this, &history]
            {
                const auto what = history.getRedoDescription();
                if (history.redo())
@@ -266,6 +266,9 @@ bool EditorCommands::keyPressed (int panelCode, const juce::KeyPress& key)
         return false;
     if (command->reach == Reach::frontPanelActs && ! front)
         return true;
+    if (command->reach == Reach::editorWindow
+        && (panelCode == MainComp::libraryListPanel || panelCode == MainComp::presetListPanel))
+        return false;
 
     const juce::ScopedValueSetter<int> from (keyPanel, panelCode);
     invoke (id);

@@ -80,7 +80,8 @@ private:
     {
         anywhere,       // whichever panel has the keys
         frontPanelActs, // taken anywhere, done only with the front panel up (F1..F4)
-        frontPanelOnly  // a key of the front panel's only: elsewhere it is not the editor's
+        frontPanelOnly, // a key of the front panel's only: elsewhere it is not the editor's
+        editorWindow    // the editor window's panels; the library window's views take it themselves
     };
 
     struct Command

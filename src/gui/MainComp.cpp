@@ -388,7 +388,7 @@ void MainComp::apply (const StateEvent::Decoded& action)
         case Event::presetChanged:
             if (auto* window = overlays.getLibraryWindow())
                 if (auto* bank = window->getContent().getPresetBank(); bank != nullptr && ! window->getContent().isLibraryShowing())
-                    bank->selectCurrentPreset();
+                    bank->presetsChanged();
             break;
 
         case Event::none:
@@ -401,6 +401,13 @@ void MainComp::apply (const StateEvent::Decoded& action)
 
 bool MainComp::keyPressed (const juce::KeyPress& key)
 {
+    // A text box left its undo keys unused (nothing typed to take back): they are still its own,
+    // never the sound's undo, which would change what is about to be written.
+    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+    if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr
+        && key.getModifiers().isCommandDown() && (letter == 'Z' || letter == 'Y'))
+        return true;
+
     // A key the focused player did not take comes up here too: it has been heard already.
     auto& player = keyboard->getKeyPlayer();
     return ! player.hasKeyboardFocus (false) && player.keyPressed (key);

@@ -176,6 +176,12 @@ void Plugin_Bank::selectCurrentPreset()
     updateButtons();
 }
 
+void Plugin_Bank::presetsChanged()
+{
+    selectCurrentPreset();
+    list.repaint();
+}
+
 void Plugin_Bank::moveSelection (int delta)
 {
     const auto row = list.getSelectedRow() + delta;

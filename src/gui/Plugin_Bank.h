@@ -38,6 +38,8 @@ public:
     /** Shows the processor's current preset as selected, first in view, without making it current
         again. */
     void selectCurrentPreset();
+    /** The presets or the current one changed elsewhere (the host, an undo): the list shows them. */
+    void presetsChanged();
     /** SET CURRENT: the sound being edited, with the name typed, into the preset chosen. */
     void openSetCurrent();
     /** Up and Down: the previous or next preset becomes current; the list does not scroll. */

@@ -236,7 +236,7 @@ void TransferView::offerFullReceive()
     editor.getOverlays().getProgress()->showAlert (
         "Receive the instrument's programs?",
         { MidiCntrState::fullReceiveQuestion,
-          "Until then this editor's copy holds the built-in programs, not yours." },
+          "This editor's copy of every group is replaced with what the instrument holds." },
         "Receive", "Not now");
     reportAction = ReportAction::receiveAll;
 }

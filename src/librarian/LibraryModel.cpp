@@ -208,9 +208,8 @@ LibraryModel::Added LibraryModel::mergePending (MergeMode mode)
         result.added = (int) (library.size() - first);
     }
 
-    pending.clear();
-    const auto kept = mode == MergeMode::replace;
-    recordsChanged (Filter::all, category, kept);
+    std::vector<Record>().swap (pending); // its room is given back, however large the import was
+    recordsChanged (Filter::all, category, mode == MergeMode::replace);
     lastAdded = result;
     return result;
 }
@@ -232,7 +231,7 @@ bool LibraryModel::saveTo (const juce::File& file) const
 void LibraryModel::clearAll()
 {
     keepForUndo ("Clear All");
-    library.clear();
+    std::vector<Record>().swap (library);
     replacedBy = 0;
     recordsChanged (Filter::all, category, true);
 }
@@ -242,10 +241,12 @@ void LibraryModel::keepForUndo (const char* name)
     // nothing to bring back from an empty library
     if (library.empty())
         return dropUndo();
-    previous = library;
+    previousSize = library.size();
+    // moved, not copied: a large library is never held twice over
+    previous = std::move (library);
+    library.clear();
     kept = true;
     previousName = name;
-    previousSize = library.size();
     undone = false;
 }
 

@@ -41,6 +41,7 @@ MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const 
     groupKnowledge.read (known.bytes.getData(), known.bytes.getSize());
     sharedFiles.knownLoaded (known);
     pluginBank.initialise (true);
+    slotAnswers.reserve (16);
     // the sound the plug-in starts with is unedited until someone edits it
     currentSound.arrived = pluginBank.single();
 
@@ -718,14 +719,69 @@ void MidiCntrState::programChangeIn (int bank, int program)
 
 void MidiCntrState::confirmSelection()
 {
+    applySlotAnswers();
+
     const auto index = selectionToConfirm.exchange (-1);
     if (index < 0 || index != loadedProgramIndex())
         return;
     const auto group = index / ProgramLocation::programsPerGroup, program = index % ProgramLocation::programsPerGroup;
     if (groupKnowledge.isKnown (group) || ! isOnline() || ! ports.isInputOpen() || ! ports.isOutputOpen() || isBusy())
         return;
-    awaitedAnswer.store (index);
+    // the sound on the panel must still be what the selection put there
+    if (! (currentSound.source() == StoredSource::inSlot (group, program)))
+        return;
+
+    askedRecords[index] = instrumentBanks[(size_t) group]->programRecord (program);
+    askedAt[(size_t) index].store (juce::jmax ((juce::uint32) 1, juce::Time::getMillisecondCounter()));
     sendRequest (programRequest, group, program);
+}
+
+void MidiCntrState::applySlotAnswers()
+{
+    std::vector<SlotAnswer> arrived;
+    {
+        const juce::SpinLock::ScopedLockType sl (slotAnswersLock);
+        arrived.swap (slotAnswers);
+    }
+
+    for (const auto& answer : arrived)
+    {
+        const auto asked = askedRecords.find (answer.slot);
+        if (asked == askedRecords.end())
+            continue;
+        const auto held = asked->second;
+        askedRecords.erase (asked);
+
+        const auto group = answer.slot / ProgramLocation::programsPerGroup, program = answer.slot % ProgramLocation::programsPerGroup;
+        auto& bank = *instrumentBanks[(size_t) group];
+        // changed in the editor since it was asked: that is the musician's, not to be overwritten
+        if (bank.programRecord (program) != held || answer.record == held)
+            continue;
+        bank.storeProgram (program, answer.record);
+        postEvent (StateEvent::mirrorChanged);
+
+        // an edit, or another sound, since the selection is the musician's too
+        const auto slot = StoredSource::inSlot (group, program);
+        if (loadedProgramIndex() == answer.slot && currentSound.source() == slot && ! currentSound.isComparing()
+            && currentSound.withEdits() == held)
+            currentSound.replace (answer.record, InstrumentSync::Origin::slotAnswer, slot);
+    }
+
+    // asked and never answered: a dump of that slot arriving now is the instrument's own doing
+    const auto now = juce::Time::getMillisecondCounter();
+    for (auto it = askedRecords.begin(); it != askedRecords.end();)
+    {
+        auto& at = askedAt[(size_t) it->first];
+        if (const auto when = at.load(); when == 0 || now - when >= slotAnswerWaitMs)
+        {
+            at.store (0);
+            it = askedRecords.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
 }
 
 const juce::String MidiCntrState::fullReceiveQuestion = "Receive all 400 programs from the instrument now?";
@@ -1129,15 +1185,14 @@ void MidiCntrState::handleProgramDump (const std::vector<uint8_t>& m)
     if (transfer.dumpArrived (group, index, record, transferNow()))
         return;
 
+    // the answer for a selection: the message thread weighs it against what changed meanwhile
     const auto slot = ProgramLocation::programNumber (group, index);
-    auto awaited = slot;
-    if (awaitedAnswer.compare_exchange_strong (awaited, -1))
+    auto asked = askedAt[(size_t) slot].load();
+    if (asked != 0 && juce::Time::getMillisecondCounter() - asked < slotAnswerWaitMs
+        && askedAt[(size_t) slot].compare_exchange_strong (asked, 0))
     {
-        // the answer for a selection: it corrects the mirror, and the sound if still selected
-        instrumentBanks[(size_t) group]->storeProgram (index, record);
-        postEvent (StateEvent::mirrorChanged);
-        if (slot == loadedProgramIndex())
-            currentSound.replace (record, InstrumentSync::Origin::slotAnswer, StoredSource::inSlot (group, index));
+        const juce::SpinLock::ScopedLockType sl (slotAnswersLock);
+        slotAnswers.push_back ({ slot, record });
         return;
     }
 

@@ -26,6 +26,7 @@
 
 class SoundHistory;
 #include <atomic>
+#include <map>
 #include <memory>
 
 /** The MIDI engine: everything that outlives an editor window. It owns the ports, the settings,
@@ -129,6 +130,9 @@ public:
         running), so the panel shows what it plays. Selections may come from the audio thread,
         which must not send requests: they only leave the slot here. */
     void confirmSelection();
+    /** Message thread: the answers to those requests correct the mirror, unless the slot was
+        changed here meanwhile, and the sound, while it is still that slot's program unedited. */
+    void applySlotAnswers();
     using StoredSource = ::StoredSource;
 
     /** A loaded or pasted program: into the mirror at (bank, program), or as the edit buffer. */
@@ -375,9 +379,21 @@ private:
     GlobalSettings::Buffer globals {};
     std::atomic<bool> globalDumpReceived { false };
     std::atomic<int> lastWritten { -1 }; // group × 40 + program
-    // A selection waiting to be asked of the instrument, and the slot whose answer replaces the
-    // sound when it comes (group × 40 + program, -1 none).
-    std::atomic<int> selectionToConfirm { -1 }, awaitedAnswer { -1 };
+    // A selection waiting to be asked of the instrument (group × 40 + program, -1 none).
+    std::atomic<int> selectionToConfirm { -1 };
+    // The slots asked of the instrument after a selection: when (the millisecond counter; 0 not
+    // asked), set on the message thread, taken by the MIDI input thread as the answer arrives,
+    // which leaves the answer for the message thread to apply.
+    static constexpr juce::uint32 slotAnswerWaitMs = 5000;
+    std::array<std::atomic<juce::uint32>, numInstrumentBanks * 40> askedAt {};
+    struct SlotAnswer
+    {
+        int slot;
+        ProgramSysex::Record record;
+    };
+    juce::SpinLock slotAnswersLock;
+    std::vector<SlotAnswer> slotAnswers;
+    std::map<int, ProgramSysex::Record> askedRecords; // message thread: what the mirror held when asked
     GroupKnowledge groupKnowledge;
 
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };

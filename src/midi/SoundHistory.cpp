@@ -98,14 +98,14 @@ public:
     bool perform() override
     {
         if (! fresh)
-            history.restoreStored (target, after);
+            history.restoreStored (target, before, after);
         fresh = false;
         return true;
     }
 
     bool undo() override
     {
-        history.restoreStored (target, before);
+        history.restoreStored (target, after, before);
         return true;
     }
 
@@ -270,19 +270,39 @@ juce::String SoundHistory::undoableText (const juce::String& whatHappened)
     return whatHappened + " " + juce::String::charToString (0x2014) + " Ctrl+Z to undo";
 }
 
-void SoundHistory::restoreStored (int target, const Stored& stored)
+void SoundHistory::restoreStored (int target, const Stored& from, const Stored& to)
 {
+    // Only what is still as the step found it goes back: a program changed since by what the
+    // history does not record (SET CURRENT, a receive, a write, another instance) is kept.
+    const auto now = storedOf (target);
+    auto bytes = now.bytes;
+    const auto recordSize = (size_t) ProgramSysex::recordSize;
+    const auto size = std::min ({ bytes.size(), from.bytes.size(), to.bytes.size() });
+    auto whole = bytes.size() == to.bytes.size();
+    for (size_t at = 0; at + recordSize <= size; at += recordSize)
+    {
+        if (std::equal (bytes.begin() + (std::ptrdiff_t) at, bytes.begin() + (std::ptrdiff_t) (at + recordSize),
+                        from.bytes.begin() + (std::ptrdiff_t) at))
+            std::copy_n (to.bytes.begin() + (std::ptrdiff_t) at, recordSize, bytes.begin() + (std::ptrdiff_t) at);
+        else
+            whole = whole && std::equal (bytes.begin() + (std::ptrdiff_t) at, bytes.begin() + (std::ptrdiff_t) (at + recordSize),
+                                         to.bytes.begin() + (std::ptrdiff_t) at);
+    }
+
     if (target == presetBank)
     {
-        engine.getPluginBank().setGroupData (stored.bytes.data(), stored.bytes.size());
+        engine.getPluginBank().setGroupData (bytes.data(), bytes.size());
         engine.postEvent (StateEvent::hostProgramChanged);
         if (onPresetsRestored != nullptr)
             onPresetsRestored();
         return;
     }
 
-    engine.getInstrumentBank (target).setGroupData (stored.bytes.data(), stored.bytes.size());
-    engine.getGroupKnowledge().set (target, stored.known);
+    engine.getInstrumentBank (target).setGroupData (bytes.data(), bytes.size());
+    // what was known of the group holds only for the group as it was, whole; a group received
+    // or sent since is known as it now is
+    if (now.known == from.known)
+        engine.getGroupKnowledge().set (target, whole ? to.known : GroupKnowledge::Entry {});
     engine.postEvent (StateEvent::mirrorChanged);
 }
 

@@ -95,7 +95,8 @@ private:
         GroupKnowledge::Entry known;
     };
     Stored storedOf (int target);
-    void restoreStored (int target, const Stored& stored);
+    /** The step's records go from `from` to `to`, each only where it is still as `from` left it. */
+    void restoreStored (int target, const Stored& from, const Stored& to);
 
     struct Change
     {

@@ -416,5 +416,12 @@ TEST (GroupManager, AGroupReplacedInTheEditorIsOneStepThatUndoPutsBackWithWhatWa
         EXPECT_TRUE (rig.main->keyPlayed (MainComp::groupManagerPanel, 'Z', true, false, true)) << c.what;
         EXPECT_EQ (engine.getInstrumentBank (c.group).getGroupData(), after) << c.what;
         EXPECT_FALSE (engine.getGroupKnowledge().isKnown (c.group)) << c.what;
+
+        // a program pasted in since stays, and the group is no longer what was received
+        engine.storeProgram (true, c.group, 7, namedRecord ("Pasted Since"));
+        EXPECT_TRUE (rig.main->keyPlayed (MainComp::groupManagerPanel, 'Z', false, false, true)) << c.what;
+        EXPECT_EQ (engine.getInstrumentBank (c.group).programName (7), "Pasted Since") << c.what;
+        EXPECT_EQ (engine.getInstrumentBank (c.group).programName (8), "Mine 8") << c.what;
+        EXPECT_FALSE (engine.getGroupKnowledge().isKnown (c.group)) << c.what;
     }
 }

@@ -100,3 +100,41 @@ TEST (LibraryWindow, TheHeaderMovesTheWindowAndATransferKeepsItShut)
         EXPECT_EQ (window->getPosition() != before, d.moves) << d.what;
     }
 }
+
+TEST (LibraryWindow, CtrlZUndoesWhatTheViewShowingReplaced)
+{
+    WindowRig rig;
+    rig.main->keyPlayed (MainComp::frontPanel, MainComp::keyF5, false, false, false);
+    ASSERT_TRUE (rig.shown());
+    auto& content = rig.content();
+    auto& player = content.getKeyPlayer();
+    const auto ctrlZ = juce::KeyPress ('Z', juce::ModifierKeys::ctrlModifier, 0);
+    const auto ctrlY = juce::KeyPress ('Y', juce::ModifierKeys::ctrlModifier, 0);
+
+    // the preset bank: the editor's undo, told in the window's own status line
+    auto* bank = content.getPresetBank();
+    ASSERT_NE (bank, nullptr);
+    for (int k = 0; k < 40; ++k)
+        rig.engine().getInstrumentBank (3).storeProgram (k, namedRecord ("Group Four " + juce::String (k)));
+    const auto presets = rig.engine().getPluginBank().getGroupData();
+    bank->loadMenuChosen (Plugin_Bank::loadGroupBase + 3);
+    ASSERT_NE (rig.engine().getPluginBank().getGroupData(), presets);
+    EXPECT_TRUE (player.keyPressed (ctrlZ));
+    EXPECT_EQ (rig.engine().getPluginBank().getGroupData(), presets);
+    EXPECT_EQ (bank->getStatus(), "Undone: Load Presets From User Group 4");
+
+    // the library: its own undo, the sound's history left alone
+    content.libButClicked (&content.getTab (Lib_Manager_Comp::libraryTabId), Lib_Manager_Comp::libraryTabId);
+    auto* library = content.getLibrary();
+    ASSERT_NE (library, nullptr);
+    auto& model = library->getModel();
+    ASSERT_TRUE (model.addCurrent (namedRecord ("Kept"), "Kept", 1).has_value());
+    const auto records = model.records();
+    model.clearAll();
+    const auto steps = rig.processor->getSoundHistory().getNumSteps();
+    EXPECT_TRUE (player.keyPressed (ctrlZ));
+    EXPECT_EQ (model.records(), records);
+    EXPECT_EQ (rig.processor->getSoundHistory().getNumSteps(), steps);
+    EXPECT_TRUE (player.keyPressed (ctrlY));
+    EXPECT_EQ (model.size(), 0);
+}

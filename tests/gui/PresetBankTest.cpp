@@ -241,5 +241,11 @@ TEST (PresetBank, ABankReplacedAsAWholeIsOneStepThatUndoPutsBack)
         EXPECT_TRUE (rig.bank->getStatus().startsWith ("Undone: ")) << c.item;
         rig.bank->undoOrRedo (true);
         EXPECT_EQ (presets.getGroupData(), after) << c.item;
+
+        // a preset stored since is kept by the undo, the others go back
+        rig.engine().getCurrentSound().storeAsPreset (11, "Kept Here");
+        rig.bank->undoOrRedo (false);
+        EXPECT_EQ (rig.presetName (11), "Kept Here") << c.item;
+        EXPECT_EQ (rig.presetName (12), "Preset 13") << c.item;
     }
 }

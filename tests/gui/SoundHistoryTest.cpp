@@ -321,6 +321,7 @@ TEST (SoundHistory, ASlotOfAGroupNotKnownToMatchIsAskedOfTheInstrumentAndItsAnsw
         if (c.asks)
             wire.push_back (ProgramSysex::programDumpRequest (2, 5));
         ASSERT_TRUE (pumpUntil ([&] { return rig.instrument->messages().size() >= wire.size(); })) << c.what;
+        engine.confirmSelection(); // a request not yet sent would go now
         const auto shown = c.asks ? onInstrument : mirrorCopy;
         ASSERT_TRUE (pumpUntil ([&] { return engine.getEditBuffer() == shown; })) << c.what;
         rig.history().soundReplaced(); // what the sync's next poll does
@@ -334,6 +335,22 @@ TEST (SoundHistory, ASlotOfAGroupNotKnownToMatchIsAskedOfTheInstrumentAndItsAnsw
         EXPECT_TRUE (rig.history().redo()) << c.what;
         EXPECT_EQ (engine.getEditBuffer(), shown) << c.what;
     }
+
+    // an edit made before the answer came is the musician's: the answer corrects the mirror only
+    HistoryRig rig;
+    auto& engine = rig.engine();
+    engine.getInstrumentBank (2).storeProgram (5, mirrorCopy);
+    rig.instrument->setProgram (2, 5, onInstrument);
+    rig.instrument->setAnswerDelay (400);
+    rig.instrument->clearLog();
+    engine.selectProgram (ProgramLocation::programNumber (2, 5), true, true);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.instrument->messages().size() >= 3; })) << "the request went out";
+    rig.dragKnob (cutoff, 30);
+    const auto edited = engine.getEditBuffer();
+    ASSERT_NE (edited, mirrorCopy);
+    ASSERT_TRUE (pumpUntil ([&] { return engine.getInstrumentBank (2).programRecord (5) == onInstrument; }));
+    pumpPending();
+    EXPECT_EQ (engine.getEditBuffer(), edited);
 }
 
 TEST (SoundHistory, HostAutomationIsNotRecorded)
