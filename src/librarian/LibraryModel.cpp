@@ -260,20 +260,21 @@ void LibraryModel::dropUndo()
 
 bool LibraryModel::undo()
 {
-    if (! canUndo())
-        return false;
-    library.swap (previous);
-    undone = true;
-    recordsChanged (Filter::all, category, true);
-    return true;
+    return swapKept (true);
 }
 
 bool LibraryModel::redo()
 {
-    if (! canRedo())
+    return swapKept (false);
+}
+
+bool LibraryModel::swapKept (bool toUndone)
+{
+    // undo and redo are the same swap, each allowed only from its own side
+    if (! kept || undone == toUndone)
         return false;
     library.swap (previous);
-    undone = false;
+    undone = toUndone;
     recordsChanged (Filter::all, category, true);
     return true;
 }

@@ -220,6 +220,7 @@ private:
     void keepForUndo (const char* name);
     /** The library changed otherwise: the kept one can no longer come back. */
     void dropUndo();
+    bool swapKept (bool toUndone);
 
     std::vector<Record> library, pending;
     std::vector<Record> previous; // what the last replace or clear took the place of
