@@ -80,13 +80,19 @@ morvex_mend_juce_module(juce_audio_basics midi/juce_MidiBuffer.cpp
     packedData.allocatedData = other.packedData.allocatedData;")
 
 # A parameter's report to the processor's listeners read the processor's list without its lock,
-# while a host may remove a listener from a thread of its own: an LV2 host deleting an instance
-# removes the wrapper's listener as the plug-in's message thread reports values to it. Each
-# listener is now read under the processor's own lock, as every other reader of that list does.
+# while a host may remove a listener from a thread of its own: an LV2 host deleting an instance, or
+# a VST 3 host ending its controller, removes the wrapper's listener as the plug-in's message
+# thread reports values to it. The list's length and each listener are now read under the
+# processor's own lock, as every other reader of that list does.
 morvex_mend_juce_module(juce_audio_processors processors/juce_AudioProcessor.cpp
     "        for (int i = processor->listeners.size(); --i >= 0;)
             if (auto* l = processor->listeners[i])
                 l->audioProcessorParameterChanged (processor, getParameterIndex(), newValue);"
-    "        for (int i = processor->listeners.size(); --i >= 0;)
+    "        int numListeners = 0;
+        {
+            const ScopedLock sl (processor->listenerLock);
+            numListeners = processor->listeners.size();
+        }
+        for (int i = numListeners; --i >= 0;)
             if (auto* l = processor->getListenerLocked (i))
                 l->audioProcessorParameterChanged (processor, getParameterIndex(), newValue);")
