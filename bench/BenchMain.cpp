@@ -146,6 +146,13 @@ std::vector<Line> reportLines()
                                 "us", 1.0e3));
     lines.push_back (timeRatio ("library rebuild 10,000 / 1,000 records", "BM_LibraryRebuild_10000", "BM_LibraryRebuild_1000",
                                 G::atMost, 12.0, "us", 1.0e3));
+
+    // The program history: a version kept against writing its frame's bytes to a file, and a
+    // store of 100,000 versions opened with one slot listed against reading the file.
+    lines.push_back (timeRatio ("history append / plain append", "BM_HistoryAppend", "BM_HistoryPlainAppend", G::atMost, 2.0,
+                                "us", 1.0e3));
+    lines.push_back (timeRatio ("history open 100,000 / plain read", "BM_HistoryOpen", "BM_HistoryPlainRead", G::atMost, 3.0,
+                                "ms", 1.0e6));
     return lines;
 }
 

@@ -5,6 +5,7 @@
 #include "groups/FactoryData.h"
 #include "groups/GroupsDataFile.h"
 #include "librarian/LibraryFile.h"
+#include "librarian/ProgramHistory.h"
 #include "librarian/ProgramFile.h"
 #include "midi/PortSettings.h"
 #include "model/GlobalSettings.h"
@@ -248,6 +249,28 @@ int main (int argc, char** argv)
         write (presets, "preset", programChunk.getData(), programChunk.getSize());
         const auto banks = root.getChildFile ("fuzz_bank_file");
         write (banks, "bank", bankChunk.getData(), bankChunk.getSize());
+
+        // a store with an entry of every kind, and the same cut off inside its last frame
+        const auto histories = root.getChildFile ("fuzz_program_history");
+        auto store = ProgramHistory::header();
+        ProgramHistory::Entry e;
+        e.id = 1;
+        e.slot = 7;
+        e.time = 1765600000000;
+        e.record = record.data();
+        ProgramHistory::frame (e, store);
+        e.kind = ProgramHistory::Entry::sighting;
+        e.origin = ProgramHistory::Origin::written;
+        ProgramHistory::frame (e, store);
+        e.kind = ProgramHistory::Entry::snapshot;
+        e.id = 2;
+        e.versions.assign ((size_t) ProgramHistory::numSlots, 1);
+        ProgramHistory::frame (e, store);
+        e.kind = ProgramHistory::Entry::pin;
+        e.pinned = true;
+        ProgramHistory::frame (e, store);
+        write (histories, "every-kind", store.getData(), store.getSize());
+        write (histories, "torn", store.getData(), store.getSize() - 3);
     }
 
     // --- the clock: a host playing on at 120 bpm through a loop, then stopping; and a pre-roll

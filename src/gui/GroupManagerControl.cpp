@@ -241,6 +241,10 @@ void GroupManagerControl::showProgramMenu (int group, int program)
                 editor.getFileCommands().loadProgramInto (group, program);
                 break;
 
+            case GroupMenus::programHistory:
+                editor.getOverlays().openHistory (ProgramLocation::programNumber (group, program));
+                break;
+
             default:
                 break;
         }

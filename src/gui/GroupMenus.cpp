@@ -138,6 +138,8 @@ juce::PopupMenu GroupMenus::makeContextMenu (const juce::String& programName, co
     menu.addSeparator();
     menu.addItem (saveProgram, "Save " + programName);
     menu.addItem (loadProgram, "Load Program ");
+    menu.addSeparator();
+    menu.addItem (programHistory, "History" + juce::String::charToString (0x2026));
     return menu;
 }
 

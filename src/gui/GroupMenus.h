@@ -45,7 +45,7 @@ public:
 
     enum ContextItem
     {
-        copyProgram = 1, pasteProgram = 2, saveProgram = 3, loadProgram = 4
+        copyProgram = 1, pasteProgram = 2, saveProgram = 3, loadProgram = 4, programHistory = 5
     };
     /** A program's right-click menu; `clipboardName` is empty while nothing was copied. */
     static juce::PopupMenu makeContextMenu (const juce::String& programName, const juce::String& clipboardName);

@@ -385,6 +385,8 @@ void MainComp::apply (const StateEvent::Decoded& action)
             appBar->showChannel (engine.getMidiChannel());
             break;
 
+        case Event::historyChanged: overlays.historyChanged(); break;
+
         case Event::presetChanged:
             if (auto* window = overlays.getLibraryWindow())
                 if (auto* bank = window->getContent().getPresetBank(); bank != nullptr && ! window->getContent().isLibraryShowing())

@@ -45,7 +45,7 @@ public:
     enum PanelCode
     {
         frontPanel = 0, groupManagerPanel = 103, writePanelCode = 105, aboutPanelCode = 108,
-        libraryListPanel = 110, presetListPanel = 111
+        libraryListPanel = 110, presetListPanel = 111, historyPanelCode = 112
     };
 
     /** Translated key codes. */

@@ -31,6 +31,7 @@ void OverlayHost::shutDown()
     aboutPanel.reset();
     writeSnd.reset();
     finderPanel.reset();
+    historyPanel.reset();
     progressPanel.reset();
     retired.clear();
 }
@@ -47,6 +48,7 @@ bool OverlayHost::isOpen (Overlay overlay) const noexcept
         case finder:       return finderPanel != nullptr;
         case progress:     return progressPanel != nullptr;
         case library:      return libraryWindow != nullptr && libraryWindow->isVisible();
+        case history:      return historyPanel != nullptr;
     }
     return false;
 }
@@ -81,11 +83,13 @@ void OverlayHost::open (Overlay overlay)
     {
         switch (overlay)
         {
-            case about:        return std::vector<Overlay> { groupManager, writePanel };
-            case midiSetup:    return std::vector<Overlay> { about, groupManager, writePanel };
-            case groupManager: return std::vector<Overlay> { about, midiSetup, writePanel };
-            case writePanel:   return std::vector<Overlay> { about, midiSetup, groupManager };
-            case finder:       return std::vector<Overlay> { about, midiSetup, writePanel, groupManager };
+            case about:        return std::vector<Overlay> { groupManager, writePanel, history };
+            case midiSetup:    return std::vector<Overlay> { about, groupManager, writePanel, history };
+            case groupManager: return std::vector<Overlay> { about, midiSetup, writePanel, history };
+            case writePanel:   return std::vector<Overlay> { about, midiSetup, groupManager, history };
+            case finder:       return std::vector<Overlay> { about, midiSetup, writePanel, groupManager, history };
+            // in front of the group manager or the write panel, whichever it was opened from
+            case history:      return std::vector<Overlay> { about, midiSetup, finder };
             case progress:
             case library:      break;
         }
@@ -105,6 +109,9 @@ void OverlayHost::open (Overlay overlay)
             finderPanel = std::make_unique<ContainerClass> (editor.getProcessor());
             finderPanel->addChangeListener (this);
             show (*finderPanel);
+            break;
+        case history:
+            openHistory (engine.writeTarget().group * ProgramLocation::programsPerGroup + engine.writeTarget().program);
             break;
         case progress:
             break;
@@ -148,8 +155,14 @@ void OverlayHost::close (Overlay overlay)
         case library:
             libraryWindow->setVisible (false);
             break;
+        case history:
+            retire (std::move (historyPanel));
+            break;
     }
-    if (overlay != progress && overlay != library && overlay != finder)
+    // the panel the history stood in front of has the keys again
+    if (overlay == history)
+        setActivePanel (groupManagerOpen ? MainComp::groupManagerPanel : writeSnd != nullptr ? MainComp::writePanelCode : MainComp::frontPanel);
+    else if (overlay != progress && overlay != library && overlay != finder)
         setActivePanel (MainComp::frontPanel);
     keysToPlayer();
 }
@@ -167,6 +180,8 @@ void OverlayHost::closeForEscape (int panelCode)
         close (writePanel);
     else if (panelCode == MainComp::libraryListPanel || panelCode == MainComp::presetListPanel)
         close (library);
+    else if (panelCode == MainComp::historyPanelCode)
+        close (history);
 }
 
 void OverlayHost::moveSelection (int panelCode, int delta)
@@ -181,6 +196,10 @@ void OverlayHost::moveSelection (int panelCode, int delta)
     {
         auto& grid = panel->getGrid();
         grid.selectRow (grid.getSelectedRow() + delta);
+    }
+    else if (auto* panel = historyPanel.get(); panelCode == MainComp::historyPanelCode && panel != nullptr)
+    {
+        panel->selectRow (panel->getSelectedRow() + delta);
     }
     else if (auto* window = libraryWindow.get(); (panelCode == MainComp::libraryListPanel || panelCode == MainComp::presetListPanel) && window != nullptr)
     {
@@ -240,6 +259,7 @@ void OverlayHost::openWritePanel()
     writeSnd->addChangeListener (this);
     writeSnd->getWriteButton().addListener (&editor);
     writeSnd->getCancelButton().addListener (&editor);
+    writeSnd->getHistoryButton().addListener (&editor);
     writeSnd->getDisplay().addChangeListener (this);
     setActivePanel (MainComp::writePanelCode);
     placeWritePanel();
@@ -247,12 +267,60 @@ void OverlayHost::openWritePanel()
     editor.getKeyboard().toFront (false);
 }
 
-void OverlayHost::placeWritePanel()
+int OverlayHost::placeAboveKeyboard (juce::Component& panel)
 {
     // over the editor area, its content above the keyboard, which stays in front of it
-    const auto w = editor.getWidth(), h = editor.getHeight();
-    writeSnd->setBounds (0, MainComp::barHeight, w, h - MainComp::barHeight);
-    writeSnd->layoutFor (w, juce::jmax (200, editor.getKeyboardBounds().getY() - MainComp::barHeight));
+    panel.setBounds (0, MainComp::barHeight, editor.getWidth(), editor.getHeight() - MainComp::barHeight);
+    return juce::jmax (200, editor.getKeyboardBounds().getY() - MainComp::barHeight);
+}
+
+void OverlayHost::placeWritePanel()
+{
+    writeSnd->layoutFor (editor.getWidth(), placeAboveKeyboard (*writeSnd));
+}
+
+void OverlayHost::placeHistory()
+{
+    historyPanel->layoutFor (editor.getWidth(), placeAboveKeyboard (*historyPanel));
+}
+
+void OverlayHost::openHistory (int slot)
+{
+    if (blocked())
+        return;
+    for (const auto other : { about, midiSetup, finder, history })
+        close (other);
+
+    historyPanel = std::make_unique<HistoryPanel> (engine, slot);
+    auto& panel = *historyPanel;
+    const auto group = panel.getSlot() / ProgramLocation::programsPerGroup, program = panel.getSlot() % ProgramLocation::programsPerGroup;
+    panel.onClose = [this] { close (history); };
+    panel.onAudition = [this] (const ProgramSysex::Record& record)
+    {
+        // played, nothing written: the sound came from the history, not from the slot
+        engine.storeProgram (false, 0, 0, record, InstrumentSync::Origin::user, StoredSource::from (StoredSource::history));
+        editor.showNotice ("Auditioning " + Bank_Program::nameFrom (record).trim() + " from the history");
+    };
+    panel.onRestore = [this, group, program] (const ProgramSysex::Record& record)
+    {
+        editor.getTransfers().restoreFromHistory ({ group, program }, record);
+    };
+    panel.onSave = [this, group, program] (const ProgramSysex::Record& record)
+    {
+        editor.getFileCommands().saveProgram (record, group, program);
+    };
+    setActivePanel (MainComp::historyPanelCode);
+    placeHistory();
+    editor.addAndMakeVisible (panel);
+    panel.setAlwaysOnTop (false);
+    panel.setAlwaysOnTop (true);
+    editor.getKeyboard().toFront (false);
+}
+
+void OverlayHost::historyChanged()
+{
+    if (historyPanel != nullptr)
+        historyPanel->refresh();
 }
 
 void OverlayHost::openGroupManager()
@@ -327,6 +395,8 @@ void OverlayHost::layout()
         progressPanel->setBounds (bounds);
     if (writeSnd != nullptr)
         placeWritePanel();
+    if (historyPanel != nullptr)
+        placeHistory();
     if (midiSetupPanel != nullptr)
         midiSetupPanel->setBounds (bounds);
     if (finderPanel != nullptr)
@@ -413,6 +483,8 @@ bool OverlayHost::buttonClicked (StsBut* button)
         editor.getTransfers().writeFromPanel (*writeSnd);
     else if (button == &writeSnd->getCancelButton())
         close (writePanel);
+    else if (button == &writeSnd->getHistoryButton())
+        openHistory (ProgramLocation::programNumber (writeSnd->getChosenGroup(), writeSnd->getChosenProgram()));
     else
         return false;
     return true;

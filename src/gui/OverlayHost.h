@@ -2,6 +2,7 @@
 
 #include "gui/AboutPanel.h"
 #include "gui/ContainerClass.h"
+#include "gui/HistoryPanel.h"
 #include "gui/Lib_Manager_Win.h"
 #include "gui/MIDI_Setup.h"
 #include "gui/MIDI_SetupListener.h"
@@ -26,7 +27,7 @@ class OverlayHost : public juce::ChangeListener,
                     public winToolListener
 {
 public:
-    enum Overlay { about, midiSetup, groupManager, writePanel, finder, progress, library };
+    enum Overlay { about, midiSetup, groupManager, writePanel, finder, progress, library, history };
 
     explicit OverlayHost (MainComp& editor);
     ~OverlayHost() override;
@@ -39,6 +40,11 @@ public:
     void open (Overlay overlay);
     void close (Overlay overlay);
     void toggle (Overlay overlay);
+    /** The history of a slot (0..399), in front of the group manager or the write panel, which
+        are there again when it closes. */
+    void openHistory (int slot);
+    /** The program history took in new versions: an open history shows them. */
+    void historyChanged();
     /** The About panel, closing itself after `autoCloseMs` (0: stays until closed). */
     void openAbout (int autoCloseMs);
     /** Up or Down in the panel with the keys: the selection of its list moves. */
@@ -64,6 +70,7 @@ public:
     ContainerClass* getFinder() const noexcept        { return finderPanel.get(); }
     ProgBar* getProgress() const noexcept             { return progressPanel.get(); }
     Lib_Manager_Win* getLibraryWindow() const noexcept { return libraryWindow.get(); }
+    HistoryPanel* getHistory() const noexcept         { return historyPanel.get(); }
 
     // --- what the overlays tell
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -77,7 +84,11 @@ private:
     void retire (std::unique_ptr<juce::Component> overlay);
     /** Adds an overlay over the editor, in front of the rest. */
     void show (juce::Component& overlay);
+    /** Over the editor area below the bar, the keyboard in front (the write panel and the
+        history); returns the height their content has above the keyboard. */
+    int placeAboveKeyboard (juce::Component& panel);
     void placeWritePanel();
+    void placeHistory();
     void openMidiSetup();
     void openWritePanel();
     void openGroupManager();
@@ -95,6 +106,7 @@ private:
     std::unique_ptr<ContainerClass> finderPanel;
     std::unique_ptr<ProgBar> progressPanel;
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
+    std::unique_ptr<HistoryPanel> historyPanel;
     std::vector<std::unique_ptr<juce::Component>> retired; // closed, gone at the editor's next update
 
     JUCE_DECLARE_NON_COPYABLE (OverlayHost)

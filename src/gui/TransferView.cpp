@@ -163,26 +163,41 @@ void TransferView::writeFromPanel (WriteSnd& panel)
         return;
     }
 
-    const GroupTransfer::Slot slot { panel.getChosenGroup(), panel.getChosenProgram() };
     editor.getOverlays().close (OverlayHost::writePanel);
+    writeAsked ({ panel.getChosenGroup(), panel.getChosenProgram() }, record, ProgramHistory::Origin::written);
+}
 
+void TransferView::restoreFromHistory (GroupTransfer::Slot slot, const ProgramSysex::Record& record)
+{
+    // refused with the history left open, as WRITE leaves its panel
+    if (const auto refusal = engine.writeRefusal(); refusal.isNotEmpty())
+    {
+        editor.showNotice (refusal);
+        return;
+    }
+    writeAsked (slot, record, ProgramHistory::Origin::restored);
+}
+
+void TransferView::writeAsked (GroupTransfer::Slot slot, const ProgramSysex::Record& record, ProgramHistory::Origin origin)
+{
     // another program in the slot is the musician's until they say otherwise
     if (const auto question = engine.writeQuestion (slot.group, slot.program, record); question.isNotEmpty())
     {
         askedSlot = slot;
         askedRecord = record;
+        askedOrigin = origin;
         showTransfer();
         stopTimer();
         editor.getOverlays().getProgress()->showAlert ("Replace a program?", { question }, "Replace", "Cancel");
         reportAction = ReportAction::replaceSlot;
         return;
     }
-    write (slot, record);
+    write (slot, record, origin);
 }
 
-void TransferView::write (GroupTransfer::Slot slot, const ProgramSysex::Record& record)
+void TransferView::write (GroupTransfer::Slot slot, const ProgramSysex::Record& record, ProgramHistory::Origin origin)
 {
-    if (engine.writeProgram (slot.group, slot.program, record))
+    if (engine.writeProgram (slot.group, slot.program, record, origin))
         editor.showNotice ("WRITING TO " + ProgramLocation::gridLocationText (slot.group, slot.program).toUpperCase());
     else if (const auto refusal = engine.writeRefusal(); refusal.isNotEmpty())
         editor.showNotice (refusal);
@@ -275,7 +290,7 @@ bool TransferView::buttonClicked (StsBut* button)
         }
         else if (action == ReportAction::replaceSlot)
         {
-            write (askedSlot, askedRecord);
+            write (askedSlot, askedRecord, askedOrigin);
         }
         else if (action == ReportAction::transmit)
         {

@@ -2,6 +2,7 @@
 
 class StsBut;
 
+#include "librarian/ProgramHistory.h"
 #include "midi/GroupTransfer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,6 +40,9 @@ public:
     /** WRITE on the write panel: the sound with its edits, under the panel's name and category,
         to the slot it chose; the panel closes. */
     void writeFromPanel (WriteSnd& panel);
+    /** "Restore to slot" in the history: the version written back like WRITE, asked first when
+        the slot holds another program, checked, and kept in the history as restored. */
+    void restoreFromHistory (GroupTransfer::Slot slot, const ProgramSysex::Record& record);
     /** A written program was asked back: says whether the instrument holds it. */
     void writeChecked();
 
@@ -54,8 +58,12 @@ private:
     /** What the report's action button does. */
     enum class ReportAction { retryFailed, writeAgain, replaceSlot, transmit, receiveAll };
 
-    /** WRITE, once asked where it must be. */
-    void write (GroupTransfer::Slot slot, const ProgramSysex::Record& record);
+    /** WRITE, once asked where it must be; `origin` is how the history keeps it. */
+    void write (GroupTransfer::Slot slot, const ProgramSysex::Record& record,
+                ProgramHistory::Origin origin = ProgramHistory::Origin::written);
+    /** WRITE or a restore: refused while nothing can be written, asked when another program would
+        be replaced, else written. */
+    void writeAsked (GroupTransfer::Slot slot, const ProgramSysex::Record& record, ProgramHistory::Origin origin);
     void startNow (int kind, int group, int sourceGroup);
 
     void timerCallback() override;
@@ -68,6 +76,7 @@ private:
     GroupTransfer::Slot askedSlot;        // the WRITE waiting for "Replace"
     int askedKind = 0, askedGroup = 0, askedSource = -1; // the transmission waiting for "Transmit"
     ProgramSysex::Record askedRecord {};
+    ProgramHistory::Origin askedOrigin = ProgramHistory::Origin::written;
 
     JUCE_DECLARE_NON_COPYABLE (TransferView)
 };

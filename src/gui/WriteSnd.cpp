@@ -41,10 +41,12 @@ WriteSnd::WriteSnd (MorvexAudioProcessor& processor, int group, int program, con
     styleButton (writeButton, writeFill);
     styleButton (cancelButton, buttonFill);
     styleButton (byCategoryButton, buttonFill);
+    styleButton (historyButton, buttonFill);
+    historyButton.setTooltip ("Every program this slot held, and a way back to any of them");
     writeButton.setTooltip ("Store the program in this slot of the instrument");
     byCategoryButton.setTooltip ("List the user programs of one category");
     byCategoryButton.addListener (this);
-    for (auto* b : { &writeButton, &cancelButton, &byCategoryButton })
+    for (auto* b : { &writeButton, &cancelButton, &byCategoryButton, &historyButton })
         addAndMakeVisible (*b);
 
     grid.setColumnWidths ({ 50, 140, 100, 0 });
@@ -87,6 +89,7 @@ void WriteSnd::layoutFor (int width, int height)
     const auto buttonsY = display.getBottom() + 24;
     writeButton.place (display.getRight() - 2 * 70 - 10, buttonsY, 70, 18);
     cancelButton.place (display.getRight() - 70, buttonsY, 70, 18);
+    historyButton.place (display.getX(), buttonsY, 80, 18);
     displayArea = display.getBounds().getUnion (writeButton.getBounds()).withTrimmedTop (-6);
 
     if (renameBox != nullptr)

@@ -24,7 +24,7 @@ class WriteSnd : public juce::Component,
 {
 public:
     static constexpr int numGroups = 10;
-    static constexpr int writeId = 970, cancelId = 971, byCategoryId = 972;
+    static constexpr int writeId = 970, cancelId = 971, byCategoryId = 972, historyId = 973;
     /** The state the panel broadcasts when its list went to category mode and waits for the
         category to list. */
     static constexpr int gridChanged = 200;
@@ -53,6 +53,8 @@ public:
     StsBut& getWriteButton() noexcept         { return writeButton; }
     StsBut& getCancelButton() noexcept        { return cancelButton; }
     StsBut& getByCategoryButton() noexcept    { return byCategoryButton; }
+    /** The chosen slot's history; the editor handles it. */
+    StsBut& getHistoryButton() noexcept       { return historyButton; }
     StsBut& getGroupButton (int k) noexcept   { return *groupButtons[(size_t) k]; }
 
     void paint (juce::Graphics&) override;
@@ -69,6 +71,7 @@ private:
     std::array<std::unique_ptr<StsBut>, numGroups> groupButtons;
     StsBut writeButton { "WRITE", writeId, 1 }, cancelButton { "CANCEL", cancelId, 1 };
     StsBut byCategoryButton { "BY CATEGORY", byCategoryId, 1 };
+    StsBut historyButton { "HISTORY", historyId, 1 };
     StsGrid grid;
     LCD_Comp display;
     std::unique_ptr<RenameCnt> renameBox, closedRenameBox;

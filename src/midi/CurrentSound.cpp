@@ -86,6 +86,7 @@ juce::String CurrentSound::placeText() const
         case StoredSource::file:       text = "FILE"; break;
         case StoredSource::paste:      text = "PASTED"; break;
         case StoredSource::instrument: text = "INSTRUMENT"; break;
+        case StoredSource::history:    text = "HISTORY"; break;
         case StoredSource::none:
         case StoredSource::keep:
         default:                       break;

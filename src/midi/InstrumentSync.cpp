@@ -104,6 +104,7 @@ void InstrumentSync::poll (double now)
             onEditBufferReplaced();
     }
     engine.confirmSelection();
+    engine.keepHistory();
 
     const auto online = wentOnline.exchange (false);
     const auto reopened = outputReopened.exchange (false);

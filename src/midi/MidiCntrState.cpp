@@ -42,6 +42,7 @@ MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const 
     sharedFiles.knownLoaded (known);
     pluginBank.initialise (true);
     slotAnswers.reserve (16);
+    historyNotes.reserve (ProgramLocation::numPrograms);
     // the sound the plug-in starts with is unedited until someone edits it
     currentSound.arrived = pluginBank.single();
 
@@ -746,6 +747,8 @@ void MidiCntrState::applySlotAnswers()
 
     for (const auto& answer : arrived)
     {
+        noteInHistory (answer.slot / ProgramLocation::programsPerGroup, answer.slot % ProgramLocation::programsPerGroup,
+                       answer.record, ProgramHistory::Origin::received);
         const auto asked = askedRecords.find (answer.slot);
         if (asked == askedRecords.end())
             continue;
@@ -782,6 +785,68 @@ void MidiCntrState::applySlotAnswers()
             ++it;
         }
     }
+}
+
+void MidiCntrState::noteInHistory (int group, int program, const ProgramSysex::Record& record, ProgramHistory::Origin origin)
+{
+    if (! ProgramLocation::isValid (group, program))
+        return;
+    const juce::SpinLock::ScopedLockType sl (historyNotesLock);
+    historyNotes.push_back ({ ProgramLocation::programNumber (group, program), record, origin, juce::Time::currentTimeMillis() });
+}
+
+ProgramHistory& MidiCntrState::getProgramHistory()
+{
+    if (programHistory == nullptr)
+    {
+        programHistory = std::make_unique<ProgramHistory> (file (SettingsFolder::historyFileName));
+        programHistory->refresh();
+    }
+    return *programHistory;
+}
+
+void MidiCntrState::keepHistory()
+{
+    std::vector<HistoryNote> notes;
+    {
+        const juce::SpinLock::ScopedLockType sl (historyNotesLock);
+        notes.swap (historyNotes);
+    }
+    const auto snapshot = snapshotDue.exchange (false);
+    if (notes.empty() && ! snapshot)
+        return;
+
+    auto& history = getProgramHistory();
+    bool ok = true;
+    // one append for each run of notes of one origin, dated by its first
+    for (size_t from = 0; from < notes.size();)
+    {
+        auto to = from;
+        std::vector<ProgramHistory::Seen> seen;
+        while (to < notes.size() && notes[to].origin == notes[from].origin)
+        {
+            seen.push_back ({ notes[to].slot, notes[to].record });
+            ++to;
+        }
+        ok = ! history.record (seen, notes[from].origin, notes[from].time).empty() && ok;
+        from = to;
+    }
+
+    if (snapshot)
+    {
+        std::vector<ProgramSysex::Record> slots;
+        slots.reserve ((size_t) ProgramLocation::numPrograms);
+        for (int g = 0; g < numInstrumentBanks; ++g)
+            for (int p = 0; p < ProgramLocation::programsPerGroup; ++p)
+                slots.push_back (instrumentBanks[(size_t) g]->programRecord (p));
+        ok = history.snapshot (slots, juce::Time::currentTimeMillis()) != 0 && ok;
+    }
+
+    postEvent (StateEvent::historyChanged);
+    if (ok)
+        sharedFiles.reportSuccess (SettingsFolder::historyFileName);
+    else
+        sharedFiles.reportFailure (SettingsFolder::historyFileName, history.getProblem());
 }
 
 const juce::String MidiCntrState::fullReceiveQuestion = "Receive all 400 programs from the instrument now?";
@@ -906,7 +971,7 @@ void MidiCntrState::cancelTransfer()
     transfer.cancel (transferNow());
 }
 
-bool MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Record& record)
+bool MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Record& record, ProgramHistory::Origin origin)
 {
     // the mirror must not claim a program the instrument never got
     if (! ProgramLocation::isValid (group, index) || writeRefusal().isNotEmpty())
@@ -917,6 +982,7 @@ bool MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Reco
     makeCurrent (group, index);
     currentSound.replace (record, InstrumentSync::Origin::sentByCaller, StoredSource::inSlot (group, index));
     sendProgramDump (group, index, record);
+    noteInHistory (group, index, record, origin);
     postEvent (StateEvent::mirrorChanged);
 
     // a write lost on the way leaves the old program in the slot: it is asked back and compared,
@@ -972,6 +1038,7 @@ void MidiCntrState::TransferTarget::requestProgram (int group, int program)
 void MidiCntrState::TransferTarget::sendProgram (int group, int program, const ProgramSysex::Record& record)
 {
     engine.sendProgramDump (group, program, record);
+    engine.noteInHistory (group, program, record, ProgramHistory::Origin::transmitted);
 }
 
 ProgramSysex::Record MidiCntrState::TransferTarget::storedProgram (int group, int program)
@@ -981,6 +1048,7 @@ ProgramSysex::Record MidiCntrState::TransferTarget::storedProgram (int group, in
 
 void MidiCntrState::TransferTarget::storeProgram (int group, int program, const ProgramSysex::Record& record)
 {
+    engine.noteInHistory (group, program, record, ProgramHistory::Origin::received);
     engine.getInstrumentBank (group).storeProgram (program, record);
 }
 
@@ -989,6 +1057,9 @@ void MidiCntrState::TransferTarget::groupsComplete (bool received, const std::ve
     const auto now = juce::Time::currentTimeMillis();
     for (const auto group : groups)
         engine.groupKnowledge.mark (group, received ? GroupKnowledge::Known::received : GroupKnowledge::Known::sent, now);
+    // the whole instrument as it was: a snapshot
+    if (received && groups.size() == (size_t) numInstrumentBanks)
+        engine.snapshotDue = true;
 }
 
 void MidiCntrState::TransferTarget::post (int32_t event)
@@ -1196,6 +1267,7 @@ void MidiCntrState::handleProgramDump (const std::vector<uint8_t>& m)
         return;
     }
 
+    noteInHistory (group, index, record, ProgramHistory::Origin::received);
     makeCurrent (group, index);
     instrumentBanks[(size_t) group]->storeProgram (index, record);
     postEvent (StateEvent::mirrorChanged);

@@ -2,6 +2,7 @@
 
 #include "groups/Bank_Program.h"
 #include "groups/GroupKnowledge.h"
+#include "librarian/ProgramHistory.h"
 #include "midi/MIDI_PORTS_Control.h"
 #include "midi/MidiDeviceSeam.h"
 #include "midi/MidiDevices.h"
@@ -133,6 +134,16 @@ public:
     /** Message thread: the answers to those requests correct the mirror, unless the slot was
         changed here meanwhile, and the sound, while it is still that slot's program unedited. */
     void applySlotAnswers();
+
+    // --- the instrument's memory over time
+    /** A program seen entering or leaving a slot of the instrument; kept in the program history
+        at the next `keepHistory`. Any thread but the audio thread. */
+    void noteInHistory (int group, int program, const ProgramSysex::Record& record, ProgramHistory::Origin origin);
+    /** Message thread (the instrument sync's poll): what was noted goes into the program history,
+        and a complete receive of all 400 slots becomes a snapshot. A failure is told and logged. */
+    void keepHistory();
+    /** The program history, taken in from its file on first use. Message thread. */
+    ProgramHistory& getProgramHistory();
     using StoredSource = ::StoredSource;
 
     /** A loaded or pasted program: into the mirror at (bank, program), or as the edit buffer. */
@@ -221,11 +232,13 @@ public:
     /** Whether and when each group was last received or sent whole. */
     GroupKnowledge& getGroupKnowledge() noexcept { return groupKnowledge; }
 
-    /** The write panel's WRITE: the record goes into the mirror at (group, index) and into the
+    /** The write panel's WRITE, or a restore from the program history (`origin` says which to the
+        history): the record goes into the mirror at (group, index) and into the
         instrument's memory there, becomes the edit buffer and makes that slot current; then the
         slot is asked back and compared, and event writeChecked says how that went. False, with
         nothing changed, while the output is closed. */
-    bool writeProgram (int group, int index, const ProgramSysex::Record& record);
+    bool writeProgram (int group, int index, const ProgramSysex::Record& record,
+                       ProgramHistory::Origin origin = ProgramHistory::Origin::written);
     /** What WRITE must ask before it replaces the program in (group, index) with `record`:
         "Replace U:3 1 3 Brass Stab with Glass Pad?"; empty when the slot is where the sound came
         from, or holds that very record in a group known to match the instrument. */
@@ -394,6 +407,20 @@ private:
     juce::SpinLock slotAnswersLock;
     std::vector<SlotAnswer> slotAnswers;
     std::map<int, ProgramSysex::Record> askedRecords; // message thread: what the mirror held when asked
+
+    // Programs seen coming to or leaving the instrument, from the MIDI input thread or the
+    // message thread, for the message thread to keep; and a snapshot due.
+    struct HistoryNote
+    {
+        int slot;
+        ProgramSysex::Record record;
+        ProgramHistory::Origin origin;
+        juce::int64 time;
+    };
+    juce::SpinLock historyNotesLock;
+    std::vector<HistoryNote> historyNotes;
+    std::atomic<bool> snapshotDue { false };
+    std::unique_ptr<ProgramHistory> programHistory; // message thread, made on first use
     GroupKnowledge groupKnowledge;
 
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };

@@ -40,7 +40,7 @@ Decoded decode (int32_t code) noexcept
         { channelChanged, D::channelChanged }, { writeChecked, D::writeChecked }, { editBufferReceived, D::programReceived },
         { editNotSent, D::notSent }, { hostProgramChanged, D::presetChanged }, { keyVelocityChanged, D::velocityShown },
         { keyOctaveChanged, D::octaveShown }, { openProgramFinder, D::openFinder }, { fileNotice, D::fileNotice },
-        { editedSoundSent, D::editedSoundSent },
+        { editedSoundSent, D::editedSoundSent }, { historyChanged, D::historyChanged },
     };
     for (const auto& [event, kind] : plain)
         if (hi == kindOf (event))

@@ -3,10 +3,10 @@
 /** Where the sound being edited came from: what COMPARE switches to and what the panel's marks
     measure edits against. Only a slot of the instrument's memory and a preset are stored
     somewhere; a sound from anywhere else (a library entry, a file, the instrument's edit buffer,
-    a paste) is measured against itself as it arrived. */
+    a paste, an earlier version auditioned from the program history) is measured against itself as it arrived. */
 struct StoredSource
 {
-    enum Kind { none, slot, preset, library, file, instrument, paste, keep };
+    enum Kind { none, slot, preset, library, file, instrument, paste, keep, history };
     Kind kind = none;
     int group = -1, index = -1;
 

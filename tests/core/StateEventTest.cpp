@@ -33,6 +33,7 @@ TEST (StateEvents, DecodeEveryKindOfCode)
         { StateEvent::writeChecked, { A::writeChecked } },
         { StateEvent::editBufferReceived, { A::programReceived } },
         { StateEvent::editNotSent, { A::notSent } },
+        { StateEvent::historyChanged, { A::historyChanged } },
         { 0x4F000000, {} },
         { (int32_t) 0xF0000000, {} },
     };

@@ -231,8 +231,9 @@ TEST (GroupMenusTest, BuildTheGroupManagersMenus)
     transfer.addArray ({ "300 Transmit User Groups", "500 Transmit Factory Groups" });
     EXPECT_EQ (describe (GroupMenus::makeTransferMenu (7)), transfer);
 
-    EXPECT_EQ (describe (GroupMenus::makeContextMenu ("Poly Brass", "Lead 7")),
-               juce::StringArray ({ "1 Copy Program: Poly Brass", "2 Paste Lead 7", "---", "3 Save Poly Brass", "4 Load Program " }));
+    juce::StringArray context { "1 Copy Program: Poly Brass", "2 Paste Lead 7", "---", "3 Save Poly Brass", "4 Load Program ", "---" };
+    context.add ("5 History" + juce::String::charToString (0x2026));
+    EXPECT_EQ (describe (GroupMenus::makeContextMenu ("Poly Brass", "Lead 7")), context);
     EXPECT_EQ (describe (GroupMenus::makeContextMenu ("Poly Brass", {}))[1], "2 Paste ");
 
     const auto categories = describe (GroupMenus::makeCategoryMenu());

@@ -341,7 +341,9 @@ TEST (GroupManager, OffersOnceToReceiveEveryProgramWhileNoGroupWasEverReceived)
             rig.main->stsButtonClicked (&offer->getCloseButton(), ProgBar::closeId);
         EXPECT_EQ (engine.isBusy(), c.accept) << c.what;
         if (c.accept)
+        {
             EXPECT_EQ (engine.getTransferStatus().total, 400) << c.what;
+        }
         engine.cancelTransfer();
         pumpPending();
         if (auto* shown = rig.main->getOverlays().getProgress(); shown != nullptr && shown->isReport())

@@ -1,0 +1,292 @@
+#include "gui/HistoryPanel.h"
+#include "gui/Artwork.h"
+#include "gui/PanelLook.h"
+#include "gui/Palette.h"
+#include "groups/ProgramLocation.h"
+#include "midi/MidiCntrState.h"
+#include "model/ProgramDifference.h"
+
+namespace
+{
+constexpr int left = 14, top = 46, pad = 7, gap = 8, buttonHeight = 28, stripHeight = 34;
+const juce::Colour dimInk (0xff9a9a9a), rowInk (0xffd0d0d0), selectedInk (0xffd6e2ff);
+const juce::Colour buttonFill (0xff2b2d30), restoreFill (0xff8a2a22), captionInk (0xffdddddd);
+const juce::Colour nowInk (0xff7fd49a);
+
+void paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
+{
+    if (selected)
+        g.fillAll (juce::Colour (0x664a78d8));
+    else if (row % 2 == 1)
+        g.fillAll (juce::Colour (0xff151515));
+    g.setColour (juce::Colour (0xff2a2a2a));
+    g.drawHorizontalLine (height - 1, 0.0f, (float) width);
+}
+
+void styleList (juce::ListBox& list)
+{
+    list.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xff0d0d0d));
+    list.setColour (juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
+    list.setRowHeight (HistoryPanel::rowHeight);
+    list.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff6a6a6a));
+}
+}
+
+//==============================================================================
+class HistoryPanel::VersionList : public juce::ListBoxModel
+{
+public:
+    explicit VersionList (HistoryPanel& p) : panel (p) {}
+
+    int getNumRows() override { return (int) panel.rows.size(); }
+
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override
+    {
+        if (! juce::isPositiveAndBelow (row, (int) panel.rows.size()))
+            return;
+        const auto& r = panel.rows[(size_t) row];
+        paintRowBackground (g, row, width, height, selected);
+
+        g.setFont (Artwork::arial (12.0f));
+        g.setColour (selected ? selectedInk : dimInk);
+        g.drawText (r.date, 8, 0, 112, height, juce::Justification::centredLeft, true);
+        g.drawText (r.origin + (r.timesSeen > 1 ? " " + juce::String::charToString (0xd7) + juce::String (r.timesSeen) : juce::String()),
+                    124, 0, 96, height, juce::Justification::centredLeft, true);
+        g.setFont (Artwork::arial (14.0f));
+        g.setColour (selected ? juce::Colours::white : rowInk);
+        g.drawText (r.name, 224, 0, 150, height, juce::Justification::centredLeft, true);
+        g.setFont (Artwork::arial (12.0f));
+        g.setColour (selected ? selectedInk : dimInk);
+        g.drawText (r.category, 378, 0, juce::jmax (0, width - 378 - 44), height, juce::Justification::centredLeft, true);
+        if (r.inSlotNow)
+        {
+            g.setColour (nowInk);
+            g.setFont (Artwork::arialBlack (10.0f));
+            g.drawText ("NOW", width - 42, 0, 36, height, juce::Justification::centredRight, false);
+        }
+    }
+
+    void selectedRowsChanged (int) override { panel.comparison.clear(); panel.comparedTitle.clear(); panel.lineList.updateContent(); panel.repaint(); }
+    void listBoxItemDoubleClicked (int, const juce::MouseEvent&) override { panel.compare(); }
+    void returnKeyPressed (int) override { panel.compare(); }
+
+private:
+    HistoryPanel& panel;
+};
+
+class HistoryPanel::Lines : public juce::ListBoxModel
+{
+public:
+    explicit Lines (HistoryPanel& p) : panel (p) {}
+
+    int getNumRows() override { return panel.comparison.size(); }
+
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool) override
+    {
+        paintRowBackground (g, row, width, height, false);
+        g.setFont (Artwork::arial (13.0f));
+        g.setColour (rowInk);
+        g.drawText (panel.comparison[row], 8, 0, width - 16, height, juce::Justification::centredLeft, true);
+    }
+
+private:
+    HistoryPanel& panel;
+};
+
+//==============================================================================
+HistoryPanel::HistoryPanel (MidiCntrState& e, int s)
+    : engine (e), slot (juce::jlimit (0, ProgramLocation::numPrograms - 1, s)),
+      versionModel (std::make_unique<VersionList> (*this)), linesModel (std::make_unique<Lines> (*this))
+{
+    versionList.setModel (versionModel.get());
+    lineList.setModel (linesModel.get());
+    styleList (versionList);
+    styleList (lineList);
+    lineList.setRowHeight (22);
+    addAndMakeVisible (versionList);
+    addAndMakeVisible (lineList);
+
+    auditionButton.setTooltip ("Play this version: it goes to the instrument as the sound being edited, nothing is written");
+    compareButton.setTooltip ("List what this version differs in from what the slot holds now");
+    restoreButton.setTooltip ("Write this version back into the slot, and check that the instrument took it");
+    saveButton.setTooltip ("Save this version as a program file");
+    for (auto* b : { &auditionButton, &compareButton, &restoreButton, &saveButton, &closeButton })
+    {
+        b->setFillColour (b == &restoreButton ? restoreFill : buttonFill);
+        b->setCaptionColours (captionInk, juce::Colours::white);
+        b->setFontSize (12.0f);
+        b->addListener (this);
+        addAndMakeVisible (*b);
+    }
+
+    setWantsKeyboardFocus (false);
+    refresh();
+}
+
+HistoryPanel::~HistoryPanel()
+{
+    versionList.setModel (nullptr);
+    lineList.setModel (nullptr);
+}
+
+ProgramSysex::Record HistoryPanel::slotNow() const
+{
+    const auto group = slot / ProgramLocation::programsPerGroup;
+    return engine.getInstrumentBank (group).programRecord (slot % ProgramLocation::programsPerGroup);
+}
+
+void HistoryPanel::refresh()
+{
+    const auto chosen = getSelectedRow();
+    const auto chosenId = juce::isPositiveAndBelow (chosen, (int) rows.size()) ? rows[(size_t) chosen].id : ProgramHistory::noVersion;
+
+    rows = HistoryList::versionsOf (engine.getProgramHistory(), slot, slotNow());
+    versionList.updateContent();
+
+    // the chosen version stays chosen wherever the new ones put it; the newest is chosen at first
+    int row = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].id == chosenId)
+            row = (int) i;
+    const auto comparedBefore = ! comparison.isEmpty() || comparedTitle.isNotEmpty();
+    if (! rows.empty())
+        versionList.selectRow (row, true, true);
+    // what the slot holds may have changed: a comparison on screen is made again
+    if (comparedBefore && chosenId != ProgramHistory::noVersion)
+        compare();
+    repaint();
+}
+
+int HistoryPanel::getSelectedRow() const
+{
+    return versionList.getSelectedRow();
+}
+
+void HistoryPanel::selectRow (int row)
+{
+    if (! rows.empty())
+        versionList.selectRow (juce::jlimit (0, (int) rows.size() - 1, row));
+}
+
+std::optional<ProgramSysex::Record> HistoryPanel::selectedRecord() const
+{
+    const auto row = getSelectedRow();
+    if (! juce::isPositiveAndBelow (row, (int) rows.size()))
+        return std::nullopt;
+    if (const auto* version = engine.getProgramHistory().find (rows[(size_t) row].id))
+        return version->record;
+    return std::nullopt;
+}
+
+void HistoryPanel::compare()
+{
+    const auto record = selectedRecord();
+    if (! record)
+        return;
+    const auto now = slotNow();
+    const auto row = rows[(size_t) getSelectedRow()];
+    comparison = ProgramDifference::between (engine.getParTable(), *record, now);
+    // a group never received holds the built-in programs here, not what the instrument holds
+    const auto known = engine.getGroupKnowledge().isKnown (slot / ProgramLocation::programsPerGroup);
+    comparedTitle = row.date + " " + juce::String::charToString (0x2192) + (known ? " NOW" : " EDITOR'S COPY (NEVER RECEIVED)");
+    lineList.updateContent();
+    lineList.repaint();
+    repaint();
+}
+
+StsBut& HistoryPanel::getButton (ButtonId id) noexcept
+{
+    switch (id)
+    {
+        case auditionId: return auditionButton;
+        case compareId:  return compareButton;
+        case restoreId:  return restoreButton;
+        case saveId:     return saveButton;
+        case closeId:
+        default:         return closeButton;
+    }
+}
+
+void HistoryPanel::stsButtonClicked (StsBut*, int id)
+{
+    if (id == closeId)
+    {
+        if (onClose)
+            onClose();
+        return;
+    }
+    if (id == compareId)
+    {
+        compare();
+        return;
+    }
+
+    const auto record = selectedRecord();
+    if (! record)
+        return;
+    const auto& action = id == auditionId ? onAudition : id == restoreId ? onRestore : onSave;
+    if (action)
+        action (*record);
+}
+
+bool HistoryPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey && onClose)
+    {
+        onClose();
+        return true;
+    }
+    return false;
+}
+
+//==============================================================================
+void HistoryPanel::layoutFor (int width, int height)
+{
+    setSize (width, height);
+    const auto inner = juce::Rectangle<int> (left, top, width - 2 * left, height - top - pad - 4);
+    const auto listWidth = juce::jlimit (420, 560, inner.getWidth() * 11 / 20);
+    const auto buttonsY = inner.getBottom() - buttonHeight;
+
+    listArea = { inner.getX(), inner.getY(), listWidth, juce::jmax (rowHeight, buttonsY - gap - pad - inner.getY()) };
+    compareArea = { listArea.getRight() + 2 * pad + gap, inner.getY(), inner.getRight() - listArea.getRight() - 2 * pad - gap, listArea.getHeight() };
+    versionList.setBounds (listArea);
+    lineList.setBounds (compareArea);
+
+    auto x = inner.getX() - pad;
+    for (auto* b : { &auditionButton, &compareButton, &restoreButton, &saveButton })
+    {
+        const auto w = juce::jmax (96, Artwork::arial (12.0f).getStringWidth (b->getCaption()) + 28);
+        b->place (x, buttonsY, w, buttonHeight);
+        x += w + gap;
+    }
+    closeButton.place (inner.getRight() + pad - 96, buttonsY, 96, buttonHeight);
+}
+
+void HistoryPanel::paint (juce::Graphics& g)
+{
+    const auto group = slot / ProgramLocation::programsPerGroup, program = slot % ProgramLocation::programsPerGroup;
+    PanelLook::paintBackground (g, getLocalBounds(), stripHeight, "PROGRAM HISTORY", getWidth() - left);
+
+    g.setColour (Palette::lettering);
+    g.setFont (Artwork::arial (14.0f));
+    g.drawText (ProgramLocation::slotText (group, program) + "  " + engine.getInstrumentBank (group).programName (program).trimEnd(),
+                left, 0, getWidth() / 2, stripHeight, juce::Justification::centredLeft, true);
+
+    PanelLook::paintSection (g, listArea, "VERSIONS, LAST SEEN FIRST", pad);
+    PanelLook::paintSection (g, compareArea, comparedTitle.isNotEmpty() ? "COMPARED: " + comparedTitle : juce::String ("COMPARE WITH CURRENT"), pad);
+}
+
+void HistoryPanel::paintOverChildren (juce::Graphics& g)
+{
+    // over the empty lists: what they will hold
+    g.setFont (Artwork::arial (13.0f));
+    g.setColour (dimInk);
+    if (rows.empty())
+        g.drawFittedText ("Nothing was received from, written to or sent to this slot yet. Every program that goes to or "
+                          "comes from the instrument through the editor is kept here.",
+                          listArea.reduced (16), juce::Justification::centred, 4);
+    if (comparison.isEmpty())
+        g.drawFittedText (comparedTitle.isEmpty() ? "Choose a version and click \"Compare with current\" to list the parameters it differs in."
+                                                  : "No difference: the slot holds this version now.",
+                          compareArea.reduced (16), juce::Justification::centred, 3);
+}

@@ -1,0 +1,154 @@
+#include "EditorRig.h"
+#include "gui/GroupMenus.h"
+#include "librarian/ProgramFile.h"
+#include "model/ProgramDifference.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Origin = ProgramHistory::Origin;
+
+struct HistoryRig : EditorRig
+{
+    HistoryRig()
+    {
+        if (main->getOverlays().isOpen (OverlayHost::about))
+            main->getOverlays().toggle (OverlayHost::about);
+        instrument->clearLog();
+    }
+
+    void written (int group, int program, const ProgramSysex::Record& record)
+    {
+        ASSERT_TRUE (engine().writeProgram (group, program, record));
+        waitForCheck();
+    }
+
+    /** The write judged and shown, and what it noted kept, as the instrument sync would. */
+    void waitForCheck()
+    {
+        ASSERT_TRUE (pumpUntil ([&] { return engine().getWriteCheck().state == GroupTransfer::WriteCheck::verified
+                                             && main->getKeyboard().getStatus() == "Written and verified"; }, 5000));
+        engine().keepHistory();
+    }
+
+    HistoryPanel* panel() { return main->getOverlays().getHistory(); }
+
+    void click (HistoryPanel::ButtonId id) { panel()->stsButtonClicked (&panel()->getButton (id), id); }
+
+    /** The question a write asks before replacing another program; empty when none was asked. */
+    juce::String question()
+    {
+        auto* progress = main->getOverlays().getProgress();
+        return progress != nullptr && progress->getOverallText() == "Replace a program?" ? progress->getReportLines()[0] : juce::String();
+    }
+};
+
+ProgramSysex::Record withCutoff (ProgramSysex::Record record, int cutoff)
+{
+    record[17] = (uint8_t) cutoff;
+    return record;
+}
+}
+
+TEST (HistoryWindow, ASlotsMenuListsItsVersionsToAuditionCompareRestoreAndSave)
+{
+    HistoryRig rig;
+    auto& engine = rig.engine();
+    const auto older = withCutoff (namedRecord ("Older Pad", 3), 46);
+    const auto newer = withCutoff (namedRecord ("Newer Pad", 3), 10);
+    // a group the editor received, so that what each slot holds is known
+    engine.getGroupKnowledge().mark (2, GroupKnowledge::Known::received, juce::Time::currentTimeMillis());
+    rig.written (2, 5, older);
+    rig.written (2, 5, newer);
+
+    rig.main->getOverlays().toggle (OverlayHost::groupManager);
+    rig.pick = GroupMenus::programHistory;
+    rig.main->getGroupManagerControl().gridEvent (&rig.main->getGroupManager().getGrid(), 2, 5, GridListener::contextMenuEvent);
+    EXPECT_EQ (rig.shownItems[rig.shownItems.size() - 1], "History" + juce::String::charToString (0x2026));
+    ASSERT_NE (rig.panel(), nullptr);
+    auto& panel = *rig.panel();
+    EXPECT_EQ (panel.getSlot(), 2 * 40 + 5);
+    EXPECT_EQ (rig.main->getActivePanel(), MainComp::historyPanelCode);
+    EXPECT_TRUE (rig.main->getOverlays().isOpen (OverlayHost::groupManager)) << "the history stands in front of it";
+
+    ASSERT_EQ (panel.getRows().size(), 2u);
+    EXPECT_EQ (panel.getRows()[0].name, "Newer Pad");
+    EXPECT_TRUE (panel.getRows()[0].inSlotNow);
+    EXPECT_EQ (panel.getRows()[1].name, "Older Pad");
+    EXPECT_EQ (panel.getRows()[1].origin, "Written");
+    EXPECT_EQ (panel.getSelectedRow(), 0) << "the newest is chosen first";
+
+    // Down chooses the older one, which compares as the panel shows values
+    rig.main->keyPlayed (MainComp::historyPanelCode, MainComp::keyDown, false, false, false);
+    ASSERT_EQ (panel.getSelectedRow(), 1);
+    rig.click (HistoryPanel::compareId);
+    EXPECT_EQ (panel.getComparison(), ProgramDifference::between (engine.getParTable(), older, newer));
+    EXPECT_TRUE (panel.getComparison().contains ("FILTER CUTOFF 46 " + juce::String::charToString (0x2192) + " 10"));
+
+    // audition: the instrument plays it, the slot keeps what it holds
+    rig.click (HistoryPanel::auditionId);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.instrument->getEditBuffer() == older; }));
+    EXPECT_EQ (rig.instrument->getProgram (2, 5), newer);
+    EXPECT_EQ (engine.getCurrentSound().source().kind, StoredSource::history);
+    EXPECT_EQ (engine.getCurrentSound().placeText(), "HISTORY");
+
+    // restore: asked, since the slot holds another program, then written, verified and kept
+    rig.click (HistoryPanel::restoreId);
+    EXPECT_EQ (rig.question(), "Replace " + ProgramLocation::slotText (2, 5) + " Newer Pad with Older Pad?");
+    rig.main->stsButtonClicked (&rig.main->getOverlays().getProgress()->getRetryButton(), ProgBar::retryId);
+    rig.waitForCheck();
+    EXPECT_EQ (rig.instrument->getProgram (2, 5), older);
+    ASSERT_EQ (rig.panel(), &panel) << "the history stays open";
+    ASSERT_TRUE (pumpUntil ([&] { return panel.getRows().size() == 2u && panel.getRows()[0].origin == "Restored"; }))
+        << "the history took the restore in, and the panel shows it";
+    ASSERT_EQ (panel.getRows().size(), 2u);
+    EXPECT_EQ (panel.getRows()[0].name, "Older Pad") << "seen again, it is the newest";
+    EXPECT_EQ (panel.getRows()[0].origin, "Restored");
+    EXPECT_EQ (panel.getRows()[0].timesSeen, 2);
+    EXPECT_TRUE (panel.getRows()[0].inSlotNow);
+    EXPECT_EQ (panel.getSelectedRow(), 0) << "the chosen version stays chosen where it moved";
+    EXPECT_TRUE (panel.getComparison().isEmpty()) << "compared again: the slot holds it now";
+
+    // save as a program file of that slot
+    const auto saved = rig.folder.file ("Saved.syx");
+    rig.main->getFileCommands().chooseFile = [&] (const FileMan::Request&, std::function<void (const juce::File&)> done) { done (saved); };
+    rig.click (HistoryPanel::saveId);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (saved.loadFileAsData (bytes));
+    const auto expected = ProgramFile::writeSingle (older, 2, 5);
+    EXPECT_EQ (Bytes ((const uint8_t*) bytes.getData(), (const uint8_t*) bytes.getData() + bytes.getSize()), expected);
+
+    // Escape closes it, and the group manager has the keys again
+    rig.main->getOverlays().closeForEscape (MainComp::historyPanelCode);
+    EXPECT_EQ (rig.panel(), nullptr);
+    EXPECT_EQ (rig.main->getActivePanel(), MainComp::groupManagerPanel);
+}
+
+TEST (HistoryWindow, TheWritePanelOpensTheChosenSlotsHistoryAndARestoreIsRefusedWithoutAnOutput)
+{
+    HistoryRig rig;
+    rig.written (7, 12, namedRecord ("Kept Bass", 8));
+
+    rig.main->getOverlays().toggle (OverlayHost::writePanel);
+    auto& write = *rig.main->getOverlays().getWritePanel();
+    write.stsButtonClicked (&write.getGroupButton (7), 0);
+    write.getGrid().selectRow (12);
+    rig.main->stsButtonClicked (&write.getHistoryButton(), WriteSnd::historyId);
+    ASSERT_NE (rig.panel(), nullptr);
+    EXPECT_EQ (rig.panel()->getSlot(), 7 * 40 + 12);
+    ASSERT_EQ (rig.panel()->getRows().size(), 1u);
+    EXPECT_EQ (rig.panel()->getRows()[0].name, "Kept Bass");
+
+    // nothing can reach the instrument: refused, with the history left open to try again
+    rig.engine().selectOutputPort (0);
+    rig.click (HistoryPanel::restoreId);
+    EXPECT_EQ (rig.main->getKeyboard().getStatus(), "No MIDI output chosen: nothing written");
+    EXPECT_TRUE (rig.question().isEmpty());
+    ASSERT_NE (rig.panel(), nullptr);
+
+    rig.click (HistoryPanel::closeId);
+    EXPECT_EQ (rig.panel(), nullptr);
+    EXPECT_EQ (rig.main->getActivePanel(), MainComp::writePanelCode) << "back to the write panel";
+    EXPECT_NE (rig.main->getOverlays().getWritePanel(), nullptr);
+}
