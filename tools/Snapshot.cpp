@@ -43,7 +43,7 @@ int main (int argc, char** argv)
     {
         std::fprintf (stderr, "usage: %s OUTPUT.png [--size WIDTHxHEIGHT] [--program N] [--zoom Z] [--scroll X] "
                               "[--envelopes on] [--connect on] "
-                              "[--overlay about|progress|report|send-report|write|write-question|send-question|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
+                              "[--overlay about|progress|report|send-report|write|write-question|send-question|history|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
         return 2;
     }
 
@@ -248,6 +248,37 @@ int main (int argc, char** argv)
                 processor.getEngine().selectOutputPort (1);
                 main->stsButtonClicked (&panel.getWriteButton(), WriteSnd::writeId);
             }
+            pumpFor (100);
+        }
+
+        // a slot with a past: written over, backed up, restored; the second version compared
+        if (overlay == "history")
+        {
+            auto& engine = processor.getEngine();
+            const auto slot = ProgramLocation::programNumber (0, 3);
+            const auto now = juce::Time::getCurrentTime().toMilliseconds();
+            constexpr juce::int64 day = 24 * 3600 * 1000;
+            auto record = engine.getInstrumentBank (0).programRecord (3);
+            auto& history = engine.getProgramHistory();
+            const auto seen = [&] (ProgramSysex::Record r, ProgramHistory::Origin origin, juce::int64 when)
+            {
+                history.record ({ { slot, r } }, origin, when);
+            };
+            seen (record, ProgramHistory::Origin::received, now - 200 * day);
+            auto brighter = record;
+            brighter[17] = (uint8_t) juce::jmin (120, record[17] + 30);
+            brighter[18] = (uint8_t) juce::jmin (120, record[18] + 12);
+            brighter[45] = 20;
+            seen (brighter, ProgramHistory::Origin::written, now - 120 * day - 3600 * 1000);
+            auto other = engine.getInstrumentBank (6).programRecord (11);
+            seen (other, ProgramHistory::Origin::transmitted, now - 40 * day);
+            seen (brighter, ProgramHistory::Origin::backedUp, now - 2 * day);
+            seen (record, ProgramHistory::Origin::restored, now - 2 * day + 60000);
+            main->getOverlays().toggle (OverlayHost::groupManager);
+            main->getOverlays().openHistory (slot);
+            auto& panel = *main->getOverlays().getHistory();
+            panel.selectRow (1);
+            panel.compare();
             pumpFor (100);
         }
 
