@@ -9,20 +9,22 @@ namespace
 const char* const toggleCaptions[] = { "Clock ON/OFF", "Control Program Change with Automation",
                                        "THRU: Host -> MIDI Out Port", "THRU: MIDI In Port -> Host",
                                        "Send Program on Project Load", "Send Program Changes",
-                                       "Play Notes Using Computer Keys" };
+                                       "Play Notes Using Computer Keys", "Back up programs before overwriting" };
 
 const char* const toggleTips[] = { nullptr, nullptr, nullptr, nullptr,
                                    "When the host opens a project, its sound goes to the instrument",
                                    "When a preset, a pasted or a loaded program replaces the sound, it goes to the instrument",
-                                   nullptr };
+                                   nullptr,
+                                   "Before WRITE or a transmission replaces programs on the instrument, they are received and kept in the history" };
 
 // what each reported toggle tells the listeners; the computer-key toggle is the window's own
 constexpr int toggleCodes[] = { MIDI_SetupListener::clockToggled, MIDI_SetupListener::automationToggled,
                                 MIDI_SetupListener::hostThruToggled, MIDI_SetupListener::inThruToggled,
-                                MIDI_SetupListener::sendOnLoadToggled, MIDI_SetupListener::sendChangesToggled, 0 };
+                                MIDI_SetupListener::sendOnLoadToggled, MIDI_SetupListener::sendChangesToggled, 0,
+                                MIDI_SetupListener::backupToggled };
 
 // the options' column, and the latency below it
-constexpr int toggleTop = 56, togglePitch = 19, separatorY = 190;
+constexpr int toggleTop = 48, togglePitch = 17, separatorY = 190;
 
 const juce::Colour text (0xffdddddd), dimText (0xff8c8c8c), accent (0xff457089);
 }
@@ -135,9 +137,9 @@ void MIDI_Setup::showOutput (int entry, bool open)
 }
 
 void MIDI_Setup::setToggles (bool clock, bool automation, bool hostThru, bool inThru, bool sendOnLoad,
-                             bool sendChanges, bool computerKeys)
+                             bool sendChanges, bool computerKeys, bool backup)
 {
-    const bool states[] = { clock, automation, hostThru, inThru, sendOnLoad, sendChanges, computerKeys };
+    const bool states[] = { clock, automation, hostThru, inThru, sendOnLoad, sendChanges, computerKeys, backup };
     for (size_t t = 0; t < toggles.size(); ++t)
         toggles[t]->setChecked (states[t]);
 }

@@ -28,7 +28,7 @@ public:
     enum Toggle
     {
         clockToggle, automationToggle, hostThruToggle, inThruToggle, sendOnLoadToggle, sendChangesToggle,
-        computerKeysToggle, numToggles
+        computerKeysToggle, backupToggle, numToggles
     };
 
     explicit MIDI_Setup (MidiCntrState& engine);
@@ -44,7 +44,7 @@ public:
     void showOutput (int entry, bool open);
     void setThirdEntry (int entry) noexcept { thirdEntry = entry; }
     void setToggles (bool clock, bool automation, bool hostThru, bool inThru, bool sendOnLoad, bool sendChanges,
-                     bool computerKeys);
+                     bool computerKeys, bool backup);
     void setStatus (const juce::String& text) { status.setText (text); }
     /** Outside a host (the standalone application) the options only a host gives a meaning to (the
         clock, program changes under automation, the host's MIDI passed on, the latency) are

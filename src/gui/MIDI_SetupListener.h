@@ -15,6 +15,7 @@ public:
         inThruToggled = 210,
         sendOnLoadToggled = 214,   // "Send Program on Project Load"
         sendChangesToggled = 216,  // "Send Program Changes"
+        backupToggled = 218,       // "Back up programs before overwriting"
         okPressed = 203,
         globalsRequested = 201
     };

@@ -386,6 +386,7 @@ void MainComp::apply (const StateEvent::Decoded& action)
             break;
 
         case Event::historyChanged: overlays.historyChanged(); break;
+        case Event::backupDone:     transfers.backupDone(); break;
 
         case Event::presetChanged:
             if (auto* window = overlays.getLibraryWindow())

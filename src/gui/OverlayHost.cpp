@@ -197,9 +197,9 @@ void OverlayHost::moveSelection (int panelCode, int delta)
         auto& grid = panel->getGrid();
         grid.selectRow (grid.getSelectedRow() + delta);
     }
-    else if (auto* panel = historyPanel.get(); panelCode == MainComp::historyPanelCode && panel != nullptr)
+    else if (auto* shown = historyPanel.get(); panelCode == MainComp::historyPanelCode && shown != nullptr)
     {
-        panel->selectRow (panel->getSelectedRow() + delta);
+        shown->selectRow (shown->getSelectedRow() + delta);
     }
     else if (auto* window = libraryWindow.get(); (panelCode == MainComp::libraryListPanel || panelCode == MainComp::presetListPanel) && window != nullptr)
     {
@@ -233,7 +233,7 @@ void OverlayHost::openMidiSetup()
     setup.setThirdEntry (ports.getThirdIndex() + 1);
     setup.setToggles (engine.isSendClockOn(), engine.isProgramChangeAutomationOn(), engine.isHostThruOn(),
                       engine.isInThruOn(), engine.isSendProgramOnLoadOn(), engine.isSendProgramChangesOn(),
-                      engine.getSettings().getByte (SettingsBlock::keyPlayOffset) == 1);
+                      engine.getSettings().getByte (SettingsBlock::keyPlayOffset) == 1, engine.isBackupOn());
     MIDI_Sync::Delays delays {};
     for (int i = 0; i < MidiCntrState::numDelays; ++i)
         delays[(size_t) i] = engine.getDelay (i);
@@ -519,6 +519,7 @@ void OverlayHost::midiSetupAction (int code, int value)
         // how the editor keeps the instrument in step; nothing to ask the instrument
         case sendOnLoadToggled:  engine.setSendProgramOnLoad (value == 1);  engine.saveSettings(); return;
         case sendChangesToggled: engine.setSendProgramChanges (value == 1); engine.saveSettings(); return;
+        case backupToggled:      engine.setBackup (value == 1);             engine.saveSettings(); return;
 
         case okPressed:
             close (midiSetup);

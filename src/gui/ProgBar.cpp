@@ -40,6 +40,7 @@ void ProgBar::showProgress (int group, int program)
 juce::String ProgBar::countText (const GroupTransfer::Status& status)
 {
     const auto verb = status.running && status.verifying ? " checked"
+                    : status.running && status.backingUp ? " backed up"
                     : GroupTransfer::isTransmission (status.kind) ? " sent" : " received";
     return juce::String (status.running ? status.settled : status.arrived) + " of " + juce::String (status.total)
          + " programs" + verb;

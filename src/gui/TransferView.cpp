@@ -29,8 +29,9 @@ void TransferView::startTransfer (int kind, int group, int sourceGroup)
         showTransfer();
         stopTimer();
         juce::StringArray lines { question };
-        if (const auto warning = engine.transmitWarning (kind, group, sourceGroup); warning.isNotEmpty())
-            lines.add (warning);
+        for (const auto& note : { engine.transmitWarning (kind, group, sourceGroup), engine.backupNote() })
+            if (note.isNotEmpty())
+                lines.add (note);
         editor.getOverlays().getProgress()->showAlert ("Replace programs on the instrument?", lines, "Transmit", "Cancel");
         reportAction = ReportAction::transmit;
         return;
@@ -40,6 +41,10 @@ void TransferView::startTransfer (int kind, int group, int sourceGroup)
 
 void TransferView::startNow (int kind, int group, int sourceGroup)
 {
+    // kept for "Transmit anyway" when a slot gives no backup
+    askedKind = kind;
+    askedGroup = group;
+    askedSource = sourceGroup;
     if (engine.startTransfer (kind, group, sourceGroup))
         showTransfer();
     else if (const auto refusal = engine.transferRefusal (kind); refusal.isNotEmpty())
@@ -118,6 +123,24 @@ void TransferView::transferEnded()
 
     engine.transferReportSeen();
     editor.refreshStatusLine();
+    if (status.held)
+    {
+        // nothing was sent: the slots that gave no backup are the musician's to decide on
+        showTransfer();
+        stopTimer();
+        juce::StringArray lines { "The instrument did not answer for " + juce::String ((int) status.notBackedUp.size()) + " of the "
+                                  + juce::String (status.total) + " slots about to be replaced: what they hold could not be kept "
+                                  "in the history. Nothing was sent." };
+        const auto listed = juce::jmin ((int) status.notBackedUp.size(), ProgBar::maxListed);
+        for (int k = 0; k < listed; ++k)
+            lines.add ("  " + ProgramLocation::locationText (status.notBackedUp[(size_t) k].group, status.notBackedUp[(size_t) k].program));
+        if ((int) status.notBackedUp.size() > listed)
+            lines.add ("  and " + juce::String ((int) status.notBackedUp.size() - listed) + " more");
+        lines.add ("Transmit anyway?");
+        editor.getOverlays().getProgress()->showAlert ("No backup taken", lines, "Transmit anyway", "Cancel");
+        reportAction = ReportAction::transmitUnbacked;
+        return;
+    }
     if (status.failed.empty())
     {
         closeProgress();
@@ -188,7 +211,10 @@ void TransferView::writeAsked (GroupTransfer::Slot slot, const ProgramSysex::Rec
         askedOrigin = origin;
         showTransfer();
         stopTimer();
-        editor.getOverlays().getProgress()->showAlert ("Replace a program?", { question }, "Replace", "Cancel");
+        juce::StringArray lines { question };
+        if (const auto note = engine.backupNote(); note.isNotEmpty())
+            lines.add (note);
+        editor.getOverlays().getProgress()->showAlert ("Replace a program?", lines, "Replace", "Cancel");
         reportAction = ReportAction::replaceSlot;
         return;
     }
@@ -197,6 +223,46 @@ void TransferView::writeAsked (GroupTransfer::Slot slot, const ProgramSysex::Rec
 
 void TransferView::write (GroupTransfer::Slot slot, const ProgramSysex::Record& record, ProgramHistory::Origin origin)
 {
+    // what the slot holds goes into the history before it is replaced
+    if (engine.writeRefusal().isEmpty() && engine.backUpSlot (slot.group, slot.program))
+    {
+        askedSlot = slot;
+        askedRecord = record;
+        askedOrigin = origin;
+        backupAwaited = true;
+        editor.showNotice ("BACKING UP " + ProgramLocation::gridLocationText (slot.group, slot.program).toUpperCase());
+        return;
+    }
+    writeNow (slot, record, origin);
+}
+
+void TransferView::backupDone()
+{
+    const auto backup = engine.getBackup();
+    if (! backupAwaited || backup.state == GroupTransfer::Backup::pending || ! (backup.slot == askedSlot))
+        return;
+    backupAwaited = false;
+    if (backup.state == GroupTransfer::Backup::taken)
+    {
+        writeNow (askedSlot, askedRecord, askedOrigin);
+        return;
+    }
+
+    editor.endNotice(); // "BACKING UP …" is over
+    showTransfer();
+    stopTimer();
+    editor.getOverlays().getProgress()->showAlert (
+        "No backup taken",
+        { "The instrument did not answer when asked what " + ProgramLocation::slotText (askedSlot.group, askedSlot.program)
+              + " holds: it could not be kept in the history.",
+          "Write over it anyway?" },
+        "Write anyway", "Cancel");
+    reportAction = ReportAction::writeUnbacked;
+}
+
+void TransferView::writeNow (GroupTransfer::Slot slot, const ProgramSysex::Record& record, ProgramHistory::Origin origin)
+{
+    askedOrigin = origin; // a "Write again" keeps it
     if (engine.writeProgram (slot.group, slot.program, record, origin))
         editor.showNotice ("WRITING TO " + ProgramLocation::gridLocationText (slot.group, slot.program).toUpperCase());
     else if (const auto refusal = engine.writeRefusal(); refusal.isNotEmpty())
@@ -273,9 +339,9 @@ bool TransferView::buttonClicked (StsBut* button)
         closeProgress();
         if (declined == ReportAction::receiveAll)
             engine.fullReceiveOfferAnswered();
-        if (declined == ReportAction::replaceSlot)
+        if (declined == ReportAction::replaceSlot || declined == ReportAction::writeUnbacked)
             editor.showNotice ("Nothing written");
-        else if (declined == ReportAction::transmit)
+        else if (declined == ReportAction::transmit || declined == ReportAction::transmitUnbacked)
             editor.showNotice ("Nothing sent");
     }
     else if (button == &progress->getRetryButton())
@@ -285,16 +351,28 @@ bool TransferView::buttonClicked (StsBut* button)
         closeProgress();
         if (action == ReportAction::writeAgain)
         {
+            // the slot's old program was backed up before the first try
             const auto check = engine.getWriteCheck();
-            write (check.slot, check.record);
+            writeNow (check.slot, check.record, askedOrigin);
         }
         else if (action == ReportAction::replaceSlot)
         {
             write (askedSlot, askedRecord, askedOrigin);
         }
+        else if (action == ReportAction::writeUnbacked)
+        {
+            writeNow (askedSlot, askedRecord, askedOrigin);
+        }
         else if (action == ReportAction::transmit)
         {
             startNow (askedKind, askedGroup, askedSource);
+        }
+        else if (action == ReportAction::transmitUnbacked)
+        {
+            if (engine.startTransfer (askedKind, askedGroup, askedSource, false))
+                showTransfer();
+            else if (const auto refusal = engine.transferRefusal (askedKind); refusal.isNotEmpty())
+                editor.showNotice (refusal);
         }
         else if (action == ReportAction::receiveAll)
         {

@@ -43,6 +43,9 @@ public:
     /** "Restore to slot" in the history: the version written back like WRITE, asked first when
         the slot holds another program, checked, and kept in the history as restored. */
     void restoreFromHistory (GroupTransfer::Slot slot, const ProgramSysex::Record& record);
+    /** The slot a WRITE is about to replace answered, or did not: the write goes on, or the
+        musician is asked whether to write with no backup. */
+    void backupDone();
     /** A written program was asked back: says whether the instrument holds it. */
     void writeChecked();
 
@@ -56,11 +59,13 @@ public:
 
 private:
     /** What the report's action button does. */
-    enum class ReportAction { retryFailed, writeAgain, replaceSlot, transmit, receiveAll };
+    enum class ReportAction { retryFailed, writeAgain, replaceSlot, transmit, receiveAll, writeUnbacked, transmitUnbacked };
 
-    /** WRITE, once asked where it must be; `origin` is how the history keeps it. */
+    /** WRITE, once asked where it must be; `origin` is how the history keeps it. What the slot
+        holds is backed up first, when backups are taken. */
     void write (GroupTransfer::Slot slot, const ProgramSysex::Record& record,
                 ProgramHistory::Origin origin = ProgramHistory::Origin::written);
+    void writeNow (GroupTransfer::Slot slot, const ProgramSysex::Record& record, ProgramHistory::Origin origin);
     /** WRITE or a restore: refused while nothing can be written, asked when another program would
         be replaced, else written. */
     void writeAsked (GroupTransfer::Slot slot, const ProgramSysex::Record& record, ProgramHistory::Origin origin);
@@ -77,6 +82,7 @@ private:
     int askedKind = 0, askedGroup = 0, askedSource = -1; // the transmission waiting for "Transmit"
     ProgramSysex::Record askedRecord {};
     ProgramHistory::Origin askedOrigin = ProgramHistory::Origin::written;
+    bool backupAwaited = false;           // the asked write waits for its slot's backup
 
     JUCE_DECLARE_NON_COPYABLE (TransferView)
 };

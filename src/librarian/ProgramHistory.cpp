@@ -96,7 +96,11 @@ juce::String bytesText (size_t bytes)
 
 bool seenLater (const ProgramHistory::Version* a, const ProgramHistory::Version* b)
 {
-    return a->last.time != b->last.time ? a->last.time > b->last.time : a->id > b->id;
+    // two sightings in the same millisecond (a backup, then the write it was taken for) go by
+    // the order they were kept in
+    if (a->last.time != b->last.time)
+        return a->last.time > b->last.time;
+    return a->lastOrder != b->lastOrder ? a->lastOrder > b->lastOrder : a->id > b->id;
 }
 }
 
@@ -224,6 +228,7 @@ void ProgramHistory::clear()
     extraSightings.clear();
     snapshots.clear();
     lastId = 0;
+    entriesTaken = 0;
     readUpTo = 0;
     fileIdentity = 0;
 }
@@ -242,6 +247,7 @@ const ProgramHistory::Version* ProgramHistory::find (uint32_t id) const
 
 void ProgramHistory::take (const Entry& e)
 {
+    ++entriesTaken;
     switch (e.kind)
     {
         case Entry::version:
@@ -254,6 +260,7 @@ void ProgramHistory::take (const Entry& e)
             std::memcpy (v.record.data(), e.record, recordSize);
             v.first = v.last = { e.time, e.origin };
             v.timesSeen = 1;
+            v.lastOrder = entriesTaken;
             if (e.id >= indexOfId.size())
                 indexOfId.resize ((size_t) e.id + 1, -1);
             indexOfId[e.id] = (int32_t) versions.size();
@@ -270,7 +277,10 @@ void ProgramHistory::take (const Entry& e)
             auto& v = versions[(size_t) indexOfId[e.id]];
             ++v.timesSeen;
             if (e.time >= v.last.time)
+            {
                 v.last = { e.time, e.origin };
+                v.lastOrder = entriesTaken;
+            }
             extraSightings.push_back ({ e.id, { e.time, e.origin } });
             return;
         }

@@ -56,6 +56,7 @@ public:
         Record record {};
         Sighting first, last; // when it was first and last seen in its slot
         int timesSeen = 0;
+        uint64_t lastOrder = 0; // where its last sighting lies among all entries: a tie of times goes by it
     };
 
     struct Snapshot
@@ -161,6 +162,7 @@ private:
     std::vector<Extra> extraSightings; // every sighting after a version's first, in file order
     std::vector<Snapshot> snapshots;
     uint32_t lastId = 0;
+    uint64_t entriesTaken = 0;
     juce::int64 readUpTo = 0;      // the file's bytes taken in
     juce::uint64 fileIdentity = 0; // a prune makes a new file
 };

@@ -42,7 +42,7 @@ std::vector<GroupTransfer::Slot> GroupTransfer::slotsFor (int kind, int group)
 }
 
 //==============================================================================
-bool GroupTransfer::start (int newKind, int group, int source, double nowMs, bool verify)
+bool GroupTransfer::start (int newKind, int group, int source, double nowMs, bool verify, bool backUpFirst)
 {
     auto newSlots = slotsFor (newKind, group);
     if (newSlots.empty() || (newKind == transmitOneGroup && ! juce::isPositiveAndBelow (source, ProgramLocation::numGroups)))
@@ -54,6 +54,7 @@ bool GroupTransfer::start (int newKind, int group, int source, double nowMs, boo
             return false;
         sourceGroup = source;
         verifyAfterSending = verify;
+        backUpBeforeSending = backUpFirst && isTransmission (newKind);
         beginLocked (newKind, std::move (newSlots), nowMs, false);
     }
     wake();
@@ -67,6 +68,8 @@ bool GroupTransfer::retryFailed (double nowMs)
         if (running || result.failed.empty())
             return false;
         auto again = result.failed;
+        // what those slots hold now is what this transmission sent them, or a broken dump
+        backUpBeforeSending = false;
         beginLocked (result.kind, std::move (again), nowMs, true);
     }
     wake();
@@ -85,10 +88,19 @@ void GroupTransfer::beginLocked (int newKind, std::vector<Slot> newSlots, double
     result.total = (int) slots.size();
     silentSlots = 0;
     verifying = false;
+    backingUp = false;
     kind = newKind;
     running = true;
 
-    if (isTransmission (newKind))
+    if (isTransmission (newKind) && backUpBeforeSending)
+    {
+        backingUp = true;
+        receiving = true;
+        result.receiving = true;
+        result.backingUp = true;
+        requestCurrent (nowMs);
+    }
+    else if (isTransmission (newKind))
     {
         receiving = false;
         result.receiving = false;
@@ -116,6 +128,26 @@ void GroupTransfer::beginVerifying (double nowMs)
     deadline = std::max (nowMs, wireFreeAt) + answerTimeout;
 }
 
+void GroupTransfer::endBackingUp (double nowMs)
+{
+    backingUp = false;
+    result.backingUp = false;
+    if (! result.notBackedUp.empty())
+    {
+        result.held = true;
+        result.settled = result.total;
+        finish (nowMs, false);
+        return;
+    }
+    receiving = false;
+    result.receiving = false;
+    result.settled = 0;
+    next = 0;
+    silentSlots = 0;
+    nextSendAt = nowMs;
+    wireFreeAt = nowMs;
+}
+
 int GroupTransfer::sourceOf (Slot slot) const noexcept
 {
     return result.kind == transmitOneGroup ? sourceGroup : slot.group;
@@ -134,6 +166,27 @@ bool GroupTransfer::checkWrite (Slot slot, const ProgramSysex::Record& record, d
     }
     wake();
     return true;
+}
+
+bool GroupTransfer::backUp (Slot slot, double nowMs)
+{
+    {
+        const std::lock_guard<std::mutex> sl (lock);
+        if (running || slotIndex (slot) < 0)
+            return false;
+        single = { Backup::pending, slot };
+        request (slot, nowMs);
+        backupAttempts = 1;
+        backupDeadline = nowMs + answerTimeout;
+    }
+    wake();
+    return true;
+}
+
+GroupTransfer::Backup GroupTransfer::backup() const
+{
+    const std::lock_guard<std::mutex> sl (lock);
+    return single;
 }
 
 void GroupTransfer::writeUnchecked (Slot slot, const ProgramSysex::Record& record)
@@ -183,7 +236,8 @@ void GroupTransfer::request (Slot slot, double nowMs)
     if (const auto i = slotIndex (slot); i >= 0)
     {
         answerDueUntil[(size_t) i] = nowMs + answerTimeout * (maxRetries + 1);
-        answerIsCheck[(size_t) i] = verifying || (check.state == WriteCheck::pending && check.slot == slot);
+        answerIsCheck[(size_t) i] = verifying || backingUp || (check.state == WriteCheck::pending && check.slot == slot)
+                                    || (single.state == Backup::pending && single.slot == slot);
     }
 }
 
@@ -198,7 +252,9 @@ void GroupTransfer::advance (double nowMs)
 {
     if (++next >= slots.size())
     {
-        if (isTransmission (result.kind) && verifyAfterSending && ! verifying)
+        if (backingUp)
+            endBackingUp (nowMs);
+        else if (isTransmission (result.kind) && verifyAfterSending && ! verifying)
             beginVerifying (nowMs);
         else
             finish (nowMs, false);
@@ -213,7 +269,7 @@ void GroupTransfer::finish (double nowMs, bool wasCancelled)
     // instrument; a retry asks for some slots only, a cancelled transfer stopped part way, and a
     // group sent to another group's place leaves the editor's copy of that place as it was. Told
     // before the transfer stops running, so whoever waits for its end finds it told.
-    if (! wasCancelled && ! result.stopped && ! result.retry)
+    if (! wasCancelled && ! result.stopped && ! result.retry && ! result.held)
     {
         std::vector<int> whole;
         for (size_t k = 0; k < slots.size(); k += (size_t) ProgramLocation::programsPerGroup)
@@ -230,6 +286,8 @@ void GroupTransfer::finish (double nowMs, bool wasCancelled)
     running = false;
     receiving = false;
     verifying = false;
+    backingUp = false;
+    result.backingUp = false;
     kind = none;
     endedAt = nowMs;
     result.running = false;
@@ -254,8 +312,28 @@ bool GroupTransfer::dumpArrived (int group, int program, const ProgramSysex::Rec
         return true;
     }
 
+    // what a slot about to be written held: kept aside, never stored over what is to be sent
+    if (single.state == Backup::pending && single.slot == slot)
+    {
+        target.backedUp (group, program, record);
+        single.state = Backup::taken;
+        target.post (StateEvent::backupDone);
+        return true;
+    }
+
     const auto index = slotIndex (slot);
     const auto due = index >= 0 && answerDueUntil[(size_t) index] > nowMs;
+
+    if (backingUp && slots[next] == slot)
+    {
+        target.backedUp (group, program, record);
+        silentSlots = 0;
+        ++result.settled;
+        result.last = slot;
+        target.post (StateEvent::transfer (group, program));
+        advance (nowMs);
+        return true;
+    }
 
     // A slot just written, asked back: what was sent is the mirror's, whatever the answer.
     if (verifying && slots[next] == slot)
@@ -319,11 +397,28 @@ double GroupTransfer::service (double nowMs)
             target.post (StateEvent::writeChecked);
         }
     }
-    const auto checkWait = check.state == WriteCheck::pending ? checkDeadline - nowMs : -1.0;
-    const auto transferWait = serviceTransfer (nowMs);
-    if (checkWait < 0.0)
-        return transferWait;
-    return transferWait < 0.0 ? checkWait : std::min (checkWait, transferWait);
+    if (single.state == Backup::pending && nowMs >= backupDeadline)
+    {
+        if (backupAttempts <= maxRetries)
+        {
+            request (single.slot, nowMs);
+            ++backupAttempts;
+            backupDeadline = nowMs + answerTimeout;
+        }
+        else
+        {
+            single.state = Backup::noAnswer;
+            target.post (StateEvent::backupDone);
+        }
+    }
+
+    // the soonest of what waits: a write's check, a write's backup, the transfer
+    auto wait = serviceTransfer (nowMs);
+    for (const auto due : { check.state == WriteCheck::pending ? checkDeadline - nowMs : -1.0,
+                            single.state == Backup::pending ? backupDeadline - nowMs : -1.0 })
+        if (due >= 0.0)
+            wait = wait < 0.0 ? due : std::min (wait, due);
+    return wait;
 }
 
 double GroupTransfer::serviceTransfer (double nowMs)
@@ -345,7 +440,9 @@ double GroupTransfer::serviceTransfer (double nowMs)
             return answerTimeout;
         }
 
-        result.failed.push_back (slot);
+        // a slot that gave no backup holds the transmission back; one not received is reported
+        auto& missed = backingUp ? result.notBackedUp : result.failed;
+        missed.push_back (slot);
         ++result.settled;
         result.last = slot;
         target.post (StateEvent::transfer (slot.group, slot.program));
@@ -354,9 +451,12 @@ double GroupTransfer::serviceTransfer (double nowMs)
         {
             // nobody is answering: the rest is reported as not received rather than waited for
             for (auto k = next + 1; k < slots.size(); ++k)
-                result.failed.push_back (slots[k]);
+                missed.push_back (slots[k]);
             result.settled = result.total;
-            result.stopped = true;
+            if (backingUp)
+                result.held = true;
+            else
+                result.stopped = true;
             finish (nowMs, false);
             return -1.0;
         }
@@ -394,6 +494,8 @@ GroupTransfer::Status GroupTransfer::status (double nowMs) const
         // a transmission still to be asked back takes about a dump's time a slot more
         if (s.verifying)
             s.remainingMs = left * dumpWireMs;
+        else if (s.backingUp)
+            s.remainingMs = left * pace + s.total * dumpWireMs * (verifyAfterSending ? 2.0 : 1.0);
         else if (isTransmission (s.kind))
             s.remainingMs = left * dumpWireMs + (verifyAfterSending ? s.total * dumpWireMs : 0.0);
         else

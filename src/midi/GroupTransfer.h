@@ -20,7 +20,10 @@
     leave the cable, so no more than one dump ever waits ahead of the wire and a cancel takes
     effect after the dump in progress. The instrument confirms nothing it is sent, so when its
     answers can be heard every slot written is then asked back and compared with what was sent:
-    a dump it ignored or that broke off on the way is reported, never counted as written.
+    a dump it ignored or that broke off on the way is reported, never counted as written. Before
+    a transmission or a write replaces programs, what the slots hold may be asked for first and
+    handed over as a backup: a slot that gives none holds the transmission back, for the musician
+    to decide.
 
     It runs on a thread of its own, not on an editor's timer: closing the editor neither stalls
     nor abandons it. `service` holds all of its timing; tests without the thread call it with a
@@ -75,6 +78,9 @@ public:
         /** The transfer received or sent these groups whole, every program of them confirmed
             (or, with no input to confirm, sent). */
         virtual void groupsComplete (bool received, const std::vector<int>& groups) { juce::ignoreUnused (received, groups); }
+        /** What a slot held just before it is overwritten; the mirror is left alone, since it
+            holds what is about to be sent. */
+        virtual void backedUp (int group, int program, const ProgramSysex::Record& record) { juce::ignoreUnused (group, program, record); }
     };
 
     /** A program written to a slot, asked back and compared with what was sent. */
@@ -84,6 +90,14 @@ public:
         State state = none;
         Slot slot { -1, -1 };
         ProgramSysex::Record record {};
+    };
+
+    /** A slot asked for before a write replaces it. */
+    struct Backup
+    {
+        enum State { none, pending, taken, noAnswer };
+        State state = none;
+        Slot slot { -1, -1 };
     };
 
     /** A transfer as the editor shows it: while it runs, and after it ended. */
@@ -98,6 +112,12 @@ public:
         bool stopped = false;
         /** Ended while nobody saw it end: the next editor reports it. */
         bool unseen = false;
+        /** A transmission asking its slots for what they hold before it sends (receiving is set
+            too); settled counts the slots asked. */
+        bool backingUp = false;
+        /** A transmission that sent nothing: these slots gave no backup. */
+        bool held = false;
+        std::vector<Slot> notBackedUp;
         int total = 0;      // slots in the transfer
         int settled = 0;    // slots done with: arrived, sent or given up
         int arrived = 0;    // programs received or sent
@@ -114,9 +134,15 @@ public:
 
     /** Starts a transfer of `kind`. `group` is the group a one-group receive fetches, or the
         group a one-group transmission writes `sourceGroup`'s programs to. A transmission with
-        `verify` asks every slot back once the last dump is out. False, and nothing starts, while
-        another runs or for a kind or group that does not exist. */
-    bool start (int kind, int group, int sourceGroup, double nowMs, bool verify = false);
+        `verify` asks every slot back once the last dump is out; with `backUpFirst` every slot is
+        asked for before anything is sent, and the answers go to `Target::backedUp`. False, and
+        nothing starts, while another runs or for a kind or group that does not exist. */
+    bool start (int kind, int group, int sourceGroup, double nowMs, bool verify = false, bool backUpFirst = false);
+    /** Asks for what `slot` holds before a write replaces it, as a receive asks; the answer goes
+        to `Target::backedUp`, never into the mirror, and event backupDone says how it went. False
+        while a transfer runs. */
+    bool backUp (Slot slot, double nowMs);
+    Backup backup() const;
     /** Asks for `slot` back after `record` was written to it, and compares the answer with the
         record, asking again as a receive does when it gets none. The mirror is left alone: it
         holds what was written, which a "write again" needs. False while a transfer runs. */
@@ -167,6 +193,8 @@ private:
     void finish (double nowMs, bool wasCancelled);
     void beginLocked (int newKind, std::vector<Slot> newSlots, double nowMs, bool isRetry);
     void beginVerifying (double nowMs);
+    /** Every slot asked for: the sending begins, or the transmission is held back. */
+    void endBackingUp (double nowMs);
     int sourceOf (Slot slot) const noexcept;
 
     Target& target;
@@ -182,6 +210,8 @@ private:
     int sourceGroup = 0;            // transmit: where one group's programs come from
     bool verifyAfterSending = false; // transmit: ask each slot back once all are sent
     bool verifying = false;          // transmit: asking them back (receiving is set too)
+    bool backingUp = false;          // transmit: asking what the slots hold first (receiving is set too)
+    bool backUpBeforeSending = false;
     size_t next = 0;                // the slot being asked for or sent next
     int attempts = 0;               // requests sent for the current slot
     int silentSlots = 0;            // slots in a row given up on
@@ -194,9 +224,13 @@ private:
     static constexpr int numSlots = 10 * 40;
     static int slotIndex (Slot slot) noexcept;
     std::array<double, numSlots> answerDueUntil {};
-    // Whether each slot's latest request checks a write: its answer is compared, never stored.
+    // Whether each slot's latest request checks a write or takes a backup: its answer is compared
+    // or kept aside, never stored in the mirror.
     std::array<bool, numSlots> answerIsCheck {};
     double startedAt = 0.0, endedAt = 0.0;
+    Backup single;                  // a write's backup
+    int backupAttempts = 0;
+    double backupDeadline = 0.0;
     double answerTimeout = answerTimeoutMs;
     Status result;
     WriteCheck check;

@@ -952,13 +952,13 @@ juce::String MidiCntrState::writeRefusal() const
     return ports.isOutputOpen() ? juce::String() : noOutputWriteText;
 }
 
-bool MidiCntrState::startTransfer (int kind, int group, int sourceGroup)
+bool MidiCntrState::startTransfer (int kind, int group, int sourceGroup, bool backUpFirst)
 {
     if (transferRefusal (kind).isNotEmpty())
         return false;
-    // what is written is asked back when the answers can be heard
+    // what is written is asked back when the answers can be heard, and what it replaces asked for first
     const auto source = sourceGroup >= 0 ? sourceGroup : currentBank.load();
-    if (! transfer.start (kind, group, source, transferNow(), ports.isInputOpen()))
+    if (! transfer.start (kind, group, source, transferNow(), ports.isInputOpen(), backUpFirst && backsUp()))
         return false;
     // another group's programs in this group's place: the editor's copy of the place no longer matches
     if (kind == GroupTransfer::transmitOneGroup && source != group)
@@ -969,6 +969,18 @@ bool MidiCntrState::startTransfer (int kind, int group, int sourceGroup)
 void MidiCntrState::cancelTransfer()
 {
     transfer.cancel (transferNow());
+}
+
+const juce::String MidiCntrState::noBackupText = "No backup can be taken of what it replaces: no MIDI input.";
+
+juce::String MidiCntrState::backupNote() const
+{
+    return isBackupOn() && ! ports.isInputOpen() ? noBackupText : juce::String();
+}
+
+bool MidiCntrState::backUpSlot (int group, int index)
+{
+    return backsUp() && transfer.backUp ({ group, index }, transferNow());
 }
 
 bool MidiCntrState::writeProgram (int group, int index, const ProgramSysex::Record& record, ProgramHistory::Origin origin)
@@ -1060,6 +1072,11 @@ void MidiCntrState::TransferTarget::groupsComplete (bool received, const std::ve
     // the whole instrument as it was: a snapshot
     if (received && groups.size() == (size_t) numInstrumentBanks)
         engine.snapshotDue = true;
+}
+
+void MidiCntrState::TransferTarget::backedUp (int group, int program, const ProgramSysex::Record& record)
+{
+    engine.noteInHistory (group, program, record, ProgramHistory::Origin::backedUp);
 }
 
 void MidiCntrState::TransferTarget::post (int32_t event)

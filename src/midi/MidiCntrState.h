@@ -205,8 +205,10 @@ public:
     // --- group transfers: they run here, so they go on with the editor closed
     /** Starts a transfer of `kind`: `group` is the group one-group kinds fetch or write to; a
         one-group transmission writes `sourceGroup`'s programs (the current group when -1).
-        False while one runs, or while the output is closed. */
-    bool startTransfer (int kind, int group, int sourceGroup = -1);
+        A transmission first asks for what the slots hold, as backups for the program history,
+        while that option is on and the answers can be heard (unless `backUpFirst` is false: the
+        musician chose to send without). False while one runs, or while the output is closed. */
+    bool startTransfer (int kind, int group, int sourceGroup = -1, bool backUpFirst = true);
     /** Why a transfer of `kind` cannot start now, as the status line says it; empty when it can.
         A receive needs both ports (it asks, then listens); a transmission needs the output. */
     juce::String transferRefusal (int kind) const;
@@ -222,6 +224,19 @@ public:
     juce::String transmitWarning (int kind, int group, int sourceGroup = -1) const;
     /** Ends the running transfer, keeping what arrived. */
     void cancelTransfer();
+
+    // --- backups: what a WRITE or a transmission is about to replace, kept in the history
+    bool isBackupOn() const noexcept  { return settings.getByte (SettingsBlock::backupOffOffset) == 0; }
+    void setBackup (bool on) noexcept { settings.setByte (SettingsBlock::backupOffOffset, on ? 0 : 1); }
+    /** Whether overwrites are backed up now: the option is on and the answers can be heard. */
+    bool backsUp() const noexcept     { return isBackupOn() && ports.isInputOpen(); }
+    /** Said with an overwrite's question when a backup is wanted but cannot be taken; else empty. */
+    juce::String backupNote() const;
+    static const juce::String noBackupText;
+    /** Asks for what (group, index) holds before a write replaces it; event backupDone follows.
+        False when no backup is taken now (see `backsUp`) or a transfer runs. */
+    bool backUpSlot (int group, int index);
+    GroupTransfer::Backup getBackup() const { return transfer.backup(); }
     /** Fetches again only the slots the last receive gave up on (not while a port it needs is
         closed). */
     bool retryFailedTransfer();
@@ -481,6 +496,7 @@ private:
         void storeProgram (int group, int program, const ProgramSysex::Record& record) override;
         void post (int32_t event) override;
         void groupsComplete (bool received, const std::vector<int>& groups) override;
+        void backedUp (int group, int program, const ProgramSysex::Record& record) override;
 
     private:
         MidiCntrState& engine;

@@ -41,6 +41,7 @@ Decoded decode (int32_t code) noexcept
         { editNotSent, D::notSent }, { hostProgramChanged, D::presetChanged }, { keyVelocityChanged, D::velocityShown },
         { keyOctaveChanged, D::octaveShown }, { openProgramFinder, D::openFinder }, { fileNotice, D::fileNotice },
         { editedSoundSent, D::editedSoundSent }, { historyChanged, D::historyChanged },
+        { backupDone, D::backupDone },
     };
     for (const auto& [event, kind] : plain)
         if (hi == kindOf (event))

@@ -20,6 +20,7 @@ constexpr int32_t editNotSent = 0x4B000000;        // an edit or a note found no
 constexpr int32_t fileNotice = 0x4C000000;         // a shared file: a save failed, or another instance's change won
 constexpr int32_t editedSoundSent = 0x4D000000;    // edits the closed output missed went out as a dump
 constexpr int32_t historyChanged = 0x4E000000;     // the program history took in new versions
+constexpr int32_t backupDone = 0x51000000;         // a slot about to be written was asked for what it holds
 constexpr int32_t hostProgramChanged = 0x50000000;
 constexpr int32_t keyVelocityChanged = 0x52100000;
 constexpr int32_t keyOctaveChanged = 0x52200000;
@@ -40,7 +41,7 @@ struct Decoded
     {
         none, pitchWheel, modWheel, parameter, programChanged, online, offline, transferEnded,
         transferProgress, groupsChanged, presetChanged, velocityShown, octaveShown, openFinder, hostThruDropped,
-        writeChecked, channelChanged, programReceived, notSent, fileNotice, editedSoundSent, historyChanged
+        writeChecked, channelChanged, programReceived, notSent, fileNotice, editedSoundSent, historyChanged, backupDone
     };
     Kind kind = none;
     int a = 0, b = 0; // pitch wheel / mod wheel: the value; parameter: number, value; transfer: group, program

@@ -43,7 +43,8 @@ public:
         // the zeros of a fresh block, and of files from versions without them, read as on.
         sendOnLoadOffOffset = 223,   // "Send Program on Project Load"
         sendChangesOffOffset = 224,  // "Send Program Changes"
-        fullReceiveOfferedOffset = 225 // 1 once the offer to receive all 400 programs was answered
+        fullReceiveOfferedOffset = 225, // 1 once the offer to receive all 400 programs was answered
+        backupOffOffset = 226          // "Back up programs before overwriting", 1 = off as above
     };
 
     static constexpr int latencyMarker = 333;

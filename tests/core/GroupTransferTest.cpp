@@ -518,6 +518,7 @@ TEST (GroupTransfer, AGroupWrittenToTheInstrumentArrivesWholeAndInOrder)
 {
     EngineRig rig;
     auto& engine = rig.startConnected();
+    engine.setBackup (false); // the backups taken first have their own test
     engine.selectProgram (7 * 40 + 3, false, false); // the current group is the one sent
     for (int i = 0; i < 40; ++i)
         engine.getInstrumentBank (7).storeProgram (i, markedRecord (500 + i));
@@ -543,6 +544,7 @@ TEST (GroupTransfer, CancelStopsATransmissionAfterTheDumpInProgress)
     EngineRig rig;
     EXPECT_FALSE (rig.start().startTransfer (MidiCntrState::receiveOneGroup, 0)) << "nothing starts with nowhere to send";
     auto& engine = rig.startConnected();
+    engine.setBackup (false); // the dumps from the first message on
     rig.settle();
     rig.instrument->clearLog();
 

@@ -321,6 +321,18 @@ TEST (ProgramHistory, TheListShowsASlotsVersionsNewestFirstAndWhatRestoringASnap
     EXPECT_EQ (rows[1].name, Bank_Program::nameFrom (b).trimEnd());
     EXPECT_FALSE (rows[1].inSlotNow);
 
+    // seen within one millisecond (a backup, then the write it was taken for): the order kept decides
+    history->record ({ { 8, b } }, Origin::backedUp, day);
+    history->record ({ { 8, a } }, Origin::written, day);
+    history->record ({ { 8, b } }, Origin::restored, day);
+    const auto reopened = folder.open();
+    for (const auto* h : { history.get(), reopened.get() })
+    {
+        const auto tied = HistoryList::versionsOf (*h, 8, b);
+        ASSERT_EQ (tied.size(), 2u);
+        EXPECT_EQ (tied[0].origin, "Restored");
+    }
+
     // a snapshot of every slot, then two slots change: restoring sends those two, as they were
     std::vector<ProgramSysex::Record> slots (400, c);
     slots[7] = a;
@@ -337,4 +349,73 @@ TEST (ProgramHistory, TheListShowsASlotsVersionsNewestFirstAndWhatRestoringASnap
     ASSERT_EQ (send.size(), 2u);
     EXPECT_EQ (send[0], std::make_pair (7, a));
     EXPECT_EQ (send[1], std::make_pair (399, c));
+}
+
+TEST (ProgramHistory, ATransmissionBacksUpWhatItReplacesAndASlotThatGivesNoBackupHoldsItBack)
+{
+    EngineRig rig;
+    auto& engine = rig.startConnected();
+    engine.getGroupTransfer().setAnswerTimeout (200); // the silent slot is given up on sooner
+    for (int i = 0; i < 40; ++i)
+    {
+        rig.instrument->setProgram (2, i, recordNumbered (200 + i));
+        engine.getInstrumentBank (2).storeProgram (i, recordNumbered (900 + i));
+    }
+    rig.settle();
+    rig.instrument->clearLog();
+    const auto send = [&] (bool backUpFirst)
+    {
+        EXPECT_TRUE (engine.startTransfer (MidiCntrState::transmitOneGroup, 2, 2, backUpFirst));
+        EXPECT_TRUE (waitUntil ([&] { return ! engine.isBusy(); }, 20000));
+        engine.keepHistory();
+        return engine.getTransferStatus();
+    };
+    auto& history = engine.getProgramHistory();
+
+    // a slot that gives no backup: nothing is sent, and what the others held is kept
+    rig.instrument->setUnanswered (2, 7, true);
+    auto status = send (true);
+    EXPECT_TRUE (status.held);
+    ASSERT_EQ (status.notBackedUp.size(), 1u);
+    EXPECT_TRUE (status.notBackedUp[0] == (GroupTransfer::Slot { 2, 7 }));
+    EXPECT_TRUE (status.failed.empty());
+    for (int i = 0; i < 40; ++i)
+    {
+        EXPECT_EQ (rig.instrument->getProgram (2, i), recordNumbered (200 + i)) << "nothing sent, slot " << i;
+        EXPECT_EQ (engine.getInstrumentBank (2).programRecord (i), recordNumbered (900 + i)) << "backups never reach the editor's copy";
+        const auto versions = history.historyOf (80 + i);
+        if (i == 7)
+        {
+            EXPECT_TRUE (versions.empty());
+            continue;
+        }
+        ASSERT_EQ (versions.size(), 1u) << i;
+        EXPECT_EQ (versions[0]->record, recordNumbered (200 + i));
+        EXPECT_EQ (versions[0]->first.origin, Origin::backedUp);
+    }
+
+    // answering again: backed up, sent, asked back; the musician may also send with no backup
+    rig.instrument->setUnanswered (2, 7, false);
+    rig.instrument->clearLog();
+    status = send (true);
+    EXPECT_FALSE (status.held);
+    EXPECT_TRUE (status.failed.empty());
+    const auto wire = rig.wire (120);
+    ASSERT_EQ (wire.size(), 120u);
+    for (int i = 0; i < 40; ++i)
+    {
+        EXPECT_EQ (wire[(size_t) i], ProgramSysex::programDumpRequest (2, i)) << i;
+        EXPECT_EQ (wire[(size_t) (40 + i)], ProgramSysex::programDump (2, i, recordNumbered (900 + i))) << i;
+        EXPECT_EQ (rig.instrument->getProgram (2, i), recordNumbered (900 + i));
+        const auto versions = history.historyOf (80 + i);
+        ASSERT_EQ (versions.size(), 2u) << i;
+        EXPECT_EQ (versions[0]->record, recordNumbered (900 + i));
+        EXPECT_EQ (versions[0]->first.origin, Origin::transmitted);
+        EXPECT_EQ (versions[1]->record, recordNumbered (200 + i)) << "backed up once: the same record is one version";
+    }
+
+    rig.instrument->clearLog();
+    status = send (false);
+    EXPECT_FALSE (status.held);
+    EXPECT_EQ (rig.wire (80).front(), ProgramSysex::programDump (2, 0, recordNumbered (900))) << "no backup asked for";
 }

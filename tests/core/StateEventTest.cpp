@@ -34,6 +34,7 @@ TEST (StateEvents, DecodeEveryKindOfCode)
         { StateEvent::editBufferReceived, { A::programReceived } },
         { StateEvent::editNotSent, { A::notSent } },
         { StateEvent::historyChanged, { A::historyChanged } },
+        { StateEvent::backupDone, { A::backupDone } },
         { 0x4F000000, {} },
         { (int32_t) 0xF0000000, {} },
     };

@@ -152,3 +152,86 @@ TEST (HistoryWindow, TheWritePanelOpensTheChosenSlotsHistoryAndARestoreIsRefused
     EXPECT_EQ (rig.main->getActivePanel(), MainComp::writePanelCode) << "back to the write panel";
     EXPECT_NE (rig.main->getOverlays().getWritePanel(), nullptr);
 }
+
+TEST (HistoryWindow, AWriteBacksUpTheSlotFirstAndAsksWhenItGetsNoBackup)
+{
+    HistoryRig rig;
+    auto& engine = rig.engine();
+    engine.getGroupTransfer().setAnswerTimeout (100); // a silent slot is given up on sooner
+    const auto old = namedRecord ("Old Strings", 5), fresh = namedRecord ("Fresh Brass", 12);
+    rig.instrument->setProgram (4, 4, old);
+    rig.instrument->setProgram (4, 5, old);
+    const auto progress = [&] { return rig.main->getOverlays().getProgress(); };
+    const auto answer = [&] (bool act)
+    {
+        ASSERT_NE (progress(), nullptr);
+        rig.main->stsButtonClicked (act ? &progress()->getRetryButton() : &progress()->getCloseButton(), act ? ProgBar::retryId : ProgBar::closeId);
+    };
+    const auto restore = [&] (int program)
+    {
+        rig.main->getTransfers().restoreFromHistory ({ 4, program }, fresh);
+        if (rig.question().isNotEmpty())
+            answer (true); // "Replace"
+    };
+
+    // backed up, then written and verified; the history holds both
+    restore (4);
+    rig.waitForCheck();
+    EXPECT_EQ (rig.instrument->getProgram (4, 4), fresh);
+    ASSERT_TRUE (pumpUntil ([&] { return engine.getProgramHistory().historyOf (164).size() == 2u; }));
+    const auto versions = engine.getProgramHistory().historyOf (164);
+    EXPECT_EQ (versions[0]->record, fresh);
+    EXPECT_EQ (versions[0]->first.origin, Origin::restored);
+    EXPECT_EQ (versions[1]->record, old);
+    EXPECT_EQ (versions[1]->first.origin, Origin::backedUp);
+
+    // no answer: asked, and nothing written unless the musician says so
+    rig.instrument->setUnanswered (4, 5, true);
+    restore (5);
+    ASSERT_TRUE (pumpUntil ([&] { return progress() != nullptr && progress()->getOverallText() == "No backup taken"; }, 5000));
+    EXPECT_EQ (progress()->getRetryButton().getCaption(), "Write anyway");
+    answer (false);
+    EXPECT_EQ (rig.main->getKeyboard().getStatus(), "Nothing written");
+    EXPECT_EQ (rig.instrument->getProgram (4, 5), old);
+
+    restore (5);
+    ASSERT_TRUE (pumpUntil ([&] { return progress() != nullptr && progress()->getOverallText() == "No backup taken"; }, 5000));
+    rig.instrument->setUnanswered (4, 5, false);
+    answer (true);
+    rig.waitForCheck();
+    EXPECT_EQ (rig.instrument->getProgram (4, 5), fresh);
+
+    // with no input, the question says that no backup can be taken
+    engine.selectInputPort (0);
+    rig.main->getTransfers().restoreFromHistory ({ 4, 6 }, fresh);
+    ASSERT_NE (progress(), nullptr);
+    EXPECT_EQ (progress()->getReportLines()[1], MidiCntrState::noBackupText);
+    answer (false);
+}
+
+TEST (HistoryWindow, ATransmissionHeldForASlotWithNoBackupIsSentWhenTheMusicianSaysSo)
+{
+    HistoryRig rig;
+    auto& engine = rig.engine();
+    engine.getGroupTransfer().setAnswerTimeout (100);
+    for (int i = 0; i < 40; ++i)
+        engine.getInstrumentBank (3).storeProgram (i, namedRecord ("Sent " + juce::String (i)));
+    const auto old = rig.instrument->getProgram (3, 9);
+    rig.instrument->setUnanswered (3, 9, true);
+    auto* progress = rig.main->getOverlays().getProgress();
+
+    rig.main->getTransfers().startTransfer (MidiCntrState::transmitOneGroup, 3, 3);
+    progress = rig.main->getOverlays().getProgress();
+    ASSERT_NE (progress, nullptr);
+    rig.main->stsButtonClicked (&progress->getRetryButton(), ProgBar::retryId); // "Transmit"
+    ASSERT_TRUE (pumpUntil ([&] { progress = rig.main->getOverlays().getProgress();
+                                  return progress != nullptr && progress->getOverallText() == "No backup taken"; }, 10000));
+    EXPECT_EQ (progress->getReportLines()[1].trim(), ProgramLocation::locationText (3, 9));
+    EXPECT_EQ (progress->getRetryButton().getCaption(), "Transmit anyway");
+    EXPECT_EQ (rig.instrument->getProgram (3, 9), old) << "nothing sent yet";
+
+    rig.instrument->setUnanswered (3, 9, false);
+    rig.main->stsButtonClicked (&progress->getRetryButton(), ProgBar::retryId);
+    ASSERT_TRUE (pumpUntil ([&] { return ! engine.isBusy() && rig.instrument->getProgram (3, 39) == namedRecord ("Sent 39"); }, 20000));
+    EXPECT_EQ (rig.instrument->getProgram (3, 9), namedRecord ("Sent 9"));
+}

@@ -51,7 +51,8 @@ struct WriteRig : EditorRig
         if (question().isNotEmpty())
             main->stsButtonClicked (&main->getOverlays().getProgress()->getRetryButton(), ProgBar::retryId);
         pumpUntil ([&] { return engine().getWriteCheck().state != GroupTransfer::WriteCheck::pending
-                             && ! main->getKeyboard().getStatus().startsWith ("WRITING"); }, 5000);
+                             && ! main->getKeyboard().getStatus().startsWith ("WRITING")
+                             && ! main->getKeyboard().getStatus().startsWith ("BACKING UP"); }, 5000);
         pumpPending();
     }
 };
@@ -131,10 +132,11 @@ TEST (WritePanel, WritesToTheChosenSlotAndChecksThatTheInstrumentHasIt)
     const auto stored = rig.engine().getInstrumentBank (7).programRecord (12);
     EXPECT_EQ (stored, expected) << "the name and category were the sound's own";
     const auto wire = heard (rig);
-    ASSERT_GE (wire.size(), 2u);
-    EXPECT_EQ (wire[0], ProgramSysex::programDump (7, 12, stored));
-    EXPECT_EQ (Bytes (wire[0].begin(), wire[0].begin() + 6), (Bytes { 0xF0, 0x01, 0x32, 0x02, 0x07, 0x0C }));
-    EXPECT_EQ (wire[1], ProgramSysex::programDumpRequest (7, 12)) << "then asked back";
+    ASSERT_GE (wire.size(), 3u);
+    EXPECT_EQ (wire[0], ProgramSysex::programDumpRequest (7, 12)) << "what the slot held is backed up first";
+    EXPECT_EQ (wire[1], ProgramSysex::programDump (7, 12, stored));
+    EXPECT_EQ (Bytes (wire[1].begin(), wire[1].begin() + 6), (Bytes { 0xF0, 0x01, 0x32, 0x02, 0x07, 0x0C }));
+    EXPECT_EQ (wire[2], ProgramSysex::programDumpRequest (7, 12)) << "then asked back";
     EXPECT_EQ (rig.engine().loadedProgramIndex(), 292);
     EXPECT_EQ (rig.instrument->getProgram (7, 12), stored);
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "Written and verified");
