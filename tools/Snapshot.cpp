@@ -274,11 +274,25 @@ int main (int argc, char** argv)
             seen (other, ProgramHistory::Origin::transmitted, now - 40 * day);
             seen (brighter, ProgramHistory::Origin::backedUp, now - 2 * day);
             seen (record, ProgramHistory::Origin::restored, now - 2 * day + 60000);
+            // the whole instrument as two complete receives found it: long ago, and two days ago
+            std::vector<ProgramSysex::Record> whole;
+            for (int g = 0; g < 10; ++g)
+                for (int p = 0; p < 40; ++p)
+                    whole.push_back (engine.getInstrumentBank (g).programRecord (p));
+            auto then = whole;
+            then[(size_t) slot] = brighter;
+            then[17] = other;
+            history.snapshot (then, now - 150 * day);
+            history.pin (history.getSnapshots().back().id, true);
+            history.snapshot (whole, now - 2 * day + 120000);
+            for (int g = 0; g < 10; ++g)
+                engine.getGroupKnowledge().mark (g, GroupKnowledge::Known::received, now - 2 * day + 120000);
             main->getOverlays().toggle (OverlayHost::groupManager);
             main->getOverlays().openHistory (slot);
             auto& panel = *main->getOverlays().getHistory();
             panel.selectRow (1);
             panel.compare();
+            panel.selectSnapshot (1);
             pumpFor (100);
         }
 

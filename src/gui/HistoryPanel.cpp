@@ -93,26 +93,67 @@ private:
     HistoryPanel& panel;
 };
 
+class HistoryPanel::SnapshotList : public juce::ListBoxModel
+{
+public:
+    explicit SnapshotList (HistoryPanel& p) : panel (p) {}
+
+    int getNumRows() override { return (int) panel.snapshotRows.size(); }
+
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override
+    {
+        if (! juce::isPositiveAndBelow (row, (int) panel.snapshotRows.size()))
+            return;
+        const auto& r = panel.snapshotRows[(size_t) row];
+        paintRowBackground (g, row, width, height, selected);
+        g.setFont (Artwork::arial (13.0f));
+        g.setColour (selected ? juce::Colours::white : rowInk);
+        g.drawText (r.date, 8, 0, 130, height, juce::Justification::centredLeft, true);
+        g.setFont (Artwork::arial (12.0f));
+        g.setColour (r.differing == 0 ? nowInk : (selected ? selectedInk : dimInk));
+        g.drawText (r.differing == 0 ? juce::String ("as the instrument is now")
+                                     : juce::String (r.differing) + (r.differing == 1 ? " slot differs now" : " slots differ now"),
+                    142, 0, juce::jmax (0, width - 142 - 60), height, juce::Justification::centredLeft, true);
+        if (r.pinned)
+        {
+            g.setColour (selected ? selectedInk : dimInk);
+            g.setFont (Artwork::arialBlack (10.0f));
+            g.drawText ("PINNED", width - 58, 0, 52, height, juce::Justification::centredRight, false);
+        }
+    }
+
+    void selectedRowsChanged (int) override { panel.showSnapshotChoice(); }
+
+private:
+    HistoryPanel& panel;
+};
+
 //==============================================================================
 HistoryPanel::HistoryPanel (MidiCntrState& e, int s)
     : engine (e), slot (juce::jlimit (0, ProgramLocation::numPrograms - 1, s)),
-      versionModel (std::make_unique<VersionList> (*this)), linesModel (std::make_unique<Lines> (*this))
+      versionModel (std::make_unique<VersionList> (*this)), linesModel (std::make_unique<Lines> (*this)),
+      snapshotModel (std::make_unique<SnapshotList> (*this))
 {
     versionList.setModel (versionModel.get());
     lineList.setModel (linesModel.get());
-    styleList (versionList);
-    styleList (lineList);
+    snapshotList.setModel (snapshotModel.get());
+    for (auto* list : { &versionList, &lineList, &snapshotList })
+    {
+        styleList (*list);
+        addAndMakeVisible (*list);
+    }
     lineList.setRowHeight (22);
-    addAndMakeVisible (versionList);
-    addAndMakeVisible (lineList);
+    snapshotList.setRowHeight (22);
 
     auditionButton.setTooltip ("Play this version: it goes to the instrument as the sound being edited, nothing is written");
     compareButton.setTooltip ("List what this version differs in from what the slot holds now");
     restoreButton.setTooltip ("Write this version back into the slot, and check that the instrument took it");
     saveButton.setTooltip ("Save this version as a program file");
-    for (auto* b : { &auditionButton, &compareButton, &restoreButton, &saveButton, &closeButton })
+    restoreWholeButton.setTooltip ("Send every program that differs back to its slot, backed up first and checked");
+    pinButton.setTooltip ("A pinned snapshot is never pruned from the history");
+    for (auto* b : { &auditionButton, &compareButton, &restoreButton, &saveButton, &closeButton, &restoreWholeButton, &pinButton })
     {
-        b->setFillColour (b == &restoreButton ? restoreFill : buttonFill);
+        b->setFillColour (b == &restoreButton || b == &restoreWholeButton ? restoreFill : buttonFill);
         b->setCaptionColours (captionInk, juce::Colours::white);
         b->setFontSize (12.0f);
         b->addListener (this);
@@ -127,6 +168,7 @@ HistoryPanel::~HistoryPanel()
 {
     versionList.setModel (nullptr);
     lineList.setModel (nullptr);
+    snapshotList.setModel (nullptr);
 }
 
 ProgramSysex::Record HistoryPanel::slotNow() const
@@ -140,8 +182,25 @@ void HistoryPanel::refresh()
     const auto chosen = getSelectedRow();
     const auto chosenId = juce::isPositiveAndBelow (chosen, (int) rows.size()) ? rows[(size_t) chosen].id : ProgramHistory::noVersion;
 
-    rows = HistoryList::versionsOf (engine.getProgramHistory(), slot, slotNow());
+    auto& history = engine.getProgramHistory();
+    rows = HistoryList::versionsOf (history, slot, slotNow());
     versionList.updateContent();
+
+    const auto chosenSnapshot = getSelectedSnapshot();
+    const auto snapshotId = juce::isPositiveAndBelow (chosenSnapshot, (int) snapshotRows.size()) ? snapshotRows[(size_t) chosenSnapshot].id : 0u;
+    snapshotRows = HistoryList::snapshots (
+        history,
+        [this] (int s) { return engine.getInstrumentBank (s / ProgramLocation::programsPerGroup).programRecord (s % ProgramLocation::programsPerGroup); },
+        [this] (int s) { return engine.getGroupKnowledge().isKnown (s / ProgramLocation::programsPerGroup); });
+    snapshotList.updateContent();
+    int snapshotRow = 0;
+    for (size_t i = 0; i < snapshotRows.size(); ++i)
+        if (snapshotRows[i].id == snapshotId)
+            snapshotRow = (int) i;
+    if (! snapshotRows.empty())
+        snapshotList.selectRow (snapshotRow, true, true);
+    showSnapshotChoice();
+    snapshotList.repaint();
 
     // the chosen version stays chosen wherever the new ones put it; the newest is chosen at first
     int row = 0;
@@ -155,6 +214,31 @@ void HistoryPanel::refresh()
     if (comparedBefore && chosenId != ProgramHistory::noVersion)
         compare();
     repaint();
+}
+
+int HistoryPanel::getSelectedSnapshot() const
+{
+    return snapshotList.getSelectedRow();
+}
+
+void HistoryPanel::selectSnapshot (int row)
+{
+    if (! snapshotRows.empty())
+        snapshotList.selectRow (juce::jlimit (0, (int) snapshotRows.size() - 1, row));
+}
+
+void HistoryPanel::showSnapshotChoice()
+{
+    const auto row = getSelectedSnapshot();
+    const auto chosen = juce::isPositiveAndBelow (row, (int) snapshotRows.size());
+    restoreWholeButton.setVisible (chosen);
+    pinButton.setVisible (chosen);
+    if (! chosen)
+        return;
+    const auto& r = snapshotRows[(size_t) row];
+    restoreWholeButton.setCaption (HistoryList::restoreWholeText (r));
+    pinButton.setCaption (r.pinned ? "UNPIN" : "PIN");
+    pinButton.setLatched (r.pinned);
 }
 
 int HistoryPanel::getSelectedRow() const
@@ -202,6 +286,8 @@ StsBut& HistoryPanel::getButton (ButtonId id) noexcept
         case compareId:  return compareButton;
         case restoreId:  return restoreButton;
         case saveId:     return saveButton;
+        case restoreWholeId: return restoreWholeButton;
+        case pinId:      return pinButton;
         case closeId:
         default:         return closeButton;
     }
@@ -218,6 +304,18 @@ void HistoryPanel::stsButtonClicked (StsBut*, int id)
     if (id == compareId)
     {
         compare();
+        return;
+    }
+    if (id == restoreWholeId || id == pinId)
+    {
+        const auto row = getSelectedSnapshot();
+        if (! juce::isPositiveAndBelow (row, (int) snapshotRows.size()))
+            return;
+        const auto& chosen = snapshotRows[(size_t) row];
+        if (id == restoreWholeId && onRestoreWhole)
+            onRestoreWhole (chosen.id);
+        else if (id == pinId && onPin)
+            onPin (chosen.id, ! chosen.pinned);
         return;
     }
 
@@ -248,9 +346,18 @@ void HistoryPanel::layoutFor (int width, int height)
     const auto buttonsY = inner.getBottom() - buttonHeight;
 
     listArea = { inner.getX(), inner.getY(), listWidth, juce::jmax (rowHeight, buttonsY - gap - pad - inner.getY()) };
-    compareArea = { listArea.getRight() + 2 * pad + gap, inner.getY(), inner.getRight() - listArea.getRight() - 2 * pad - gap, listArea.getHeight() };
+    const auto rightX = listArea.getRight() + 2 * pad + gap, rightWidth = inner.getRight() - rightX;
+    // the snapshots take what three rows and their buttons need; the comparison the rest
+    const auto snapshotHeight = 3 * 22 + 4 + buttonHeight;
+    const auto compareHeight = juce::jmax (44, listArea.getHeight() - snapshotHeight - 2 * pad - gap - 4);
+    compareArea = { rightX, inner.getY(), rightWidth, compareHeight };
+    snapshotArea = { rightX, compareArea.getBottom() + 2 * pad + gap + 4, rightWidth, listArea.getBottom() - compareArea.getBottom() - 2 * pad - gap - 4 };
     versionList.setBounds (listArea);
     lineList.setBounds (compareArea);
+    snapshotList.setBounds (snapshotArea.withTrimmedBottom (buttonHeight + 4));
+    pinButton.place (snapshotArea.getRight() - 70, snapshotArea.getBottom() - buttonHeight + 4, 70, buttonHeight - 4);
+    const auto wholeWidth = juce::jmin (snapshotArea.getWidth() - 80, 380);
+    restoreWholeButton.place (snapshotArea.getX(), snapshotArea.getBottom() - buttonHeight + 4, wholeWidth, buttonHeight - 4);
 
     auto x = inner.getX() - pad;
     for (auto* b : { &auditionButton, &compareButton, &restoreButton, &saveButton })
@@ -274,6 +381,7 @@ void HistoryPanel::paint (juce::Graphics& g)
 
     PanelLook::paintSection (g, listArea, "VERSIONS, LAST SEEN FIRST", pad);
     PanelLook::paintSection (g, compareArea, comparedTitle.isNotEmpty() ? "COMPARED: " + comparedTitle : juce::String ("COMPARE WITH CURRENT"), pad);
+    PanelLook::paintSection (g, snapshotArea, "THE WHOLE INSTRUMENT, AS EACH COMPLETE RECEIVE FOUND IT", pad);
 }
 
 void HistoryPanel::paintOverChildren (juce::Graphics& g)
@@ -289,4 +397,7 @@ void HistoryPanel::paintOverChildren (juce::Graphics& g)
         g.drawFittedText (comparedTitle.isEmpty() ? "Choose a version and click \"Compare with current\" to list the parameters it differs in."
                                                   : "No difference: the slot holds this version now.",
                           compareArea.reduced (16), juce::Justification::centred, 3);
+    if (snapshotRows.empty())
+        g.drawFittedText ("Each time all 400 programs are received, the whole instrument is kept here as it was.",
+                          snapshotArea.reduced (16, 4), juce::Justification::centred, 2);
 }

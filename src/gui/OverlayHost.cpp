@@ -309,6 +309,23 @@ void OverlayHost::openHistory (int slot)
     {
         editor.getFileCommands().saveProgram (record, group, program);
     };
+    panel.onRestoreWhole = [this] (uint32_t snapshotId) { editor.getTransfers().restoreSnapshot (snapshotId); };
+    panel.onPin = [this] (uint32_t snapshotId, bool pinned)
+    {
+        auto& store = engine.getProgramHistory();
+        if (store.pin (snapshotId, pinned))
+        {
+            engine.getSharedFiles().reportSuccess (SettingsFolder::historyFileName);
+            editor.showNotice (pinned ? "Snapshot pinned: it is never pruned" : "Snapshot unpinned");
+        }
+        else
+        {
+            // shown and logged like any shared file that could not be saved
+            engine.getSharedFiles().reportFailure (SettingsFolder::historyFileName, store.getProblem());
+        }
+        if (historyPanel != nullptr)
+            historyPanel->refresh();
+    };
     setActivePanel (MainComp::historyPanelCode);
     placeHistory();
     editor.addAndMakeVisible (panel);

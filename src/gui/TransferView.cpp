@@ -1,6 +1,7 @@
 #include "gui/TransferView.h"
 #include "gui/MainComp.h"
 #include "groups/ProgramLocation.h"
+#include "librarian/HistoryList.h"
 #include "model/DSI_Program.h"
 #include "plugin/MorvexAudioProcessor.h"
 
@@ -236,6 +237,46 @@ void TransferView::write (GroupTransfer::Slot slot, const ProgramSysex::Record& 
     writeNow (slot, record, origin);
 }
 
+void TransferView::restoreSnapshot (uint32_t snapshotId)
+{
+    const auto& history = engine.getProgramHistory();
+    const auto& all = history.getSnapshots();
+    const auto snapshot = std::find_if (all.begin(), all.end(), [snapshotId] (const ProgramHistory::Snapshot& s) { return s.id == snapshotId; });
+    if (snapshot == all.end() || engine.isBusy())
+        return;
+    if (const auto refusal = engine.transferRefusal (GroupTransfer::transmitSlots); refusal.isNotEmpty())
+        return editor.showNotice (refusal);
+
+    const auto date = HistoryList::dateText (snapshot->time);
+    askedRestore = HistoryList::differences (
+        history, *snapshot,
+        [this] (int s) { return engine.getInstrumentBank (s / ProgramLocation::programsPerGroup).programRecord (s % ProgramLocation::programsPerGroup); },
+        [this] (int s) { return engine.getGroupKnowledge().isKnown (s / ProgramLocation::programsPerGroup); });
+    if (askedRestore.empty())
+        return editor.showNotice ("The instrument holds what it held on " + date + ": nothing to send");
+
+    const auto count = (int) askedRestore.size();
+    juce::StringArray lines { "Send " + juce::String (count) + (count == 1 ? " program" : " programs") + " back to the instrument as it was on "
+                              + date + "? " + (count == 1 ? "This slot holds" : "These slots hold")
+                              + " something else now, as far as this editor knows:" };
+    const auto listed = juce::jmin (count, ProgBar::maxListed);
+    for (int k = 0; k < listed; ++k)
+    {
+        const auto slot = askedRestore[(size_t) k].first;
+        lines.add ("  " + ProgramLocation::locationText (slot / ProgramLocation::programsPerGroup, slot % ProgramLocation::programsPerGroup)
+                   + "  " + Bank_Program::nameFrom (askedRestore[(size_t) k].second).trim());
+    }
+    if (count > listed)
+        lines.add ("  and " + juce::String (count - listed) + " more");
+    if (const auto note = engine.backupNote(); note.isNotEmpty())
+        lines.add (note);
+
+    showTransfer();
+    stopTimer();
+    editor.getOverlays().getProgress()->showAlert ("Restore the whole instrument?", lines, "Restore", "Cancel");
+    reportAction = ReportAction::restoreWhole;
+}
+
 void TransferView::backupDone()
 {
     const auto backup = engine.getBackup();
@@ -341,7 +382,7 @@ bool TransferView::buttonClicked (StsBut* button)
             engine.fullReceiveOfferAnswered();
         if (declined == ReportAction::replaceSlot || declined == ReportAction::writeUnbacked)
             editor.showNotice ("Nothing written");
-        else if (declined == ReportAction::transmit || declined == ReportAction::transmitUnbacked)
+        else if (declined == ReportAction::transmit || declined == ReportAction::transmitUnbacked || declined == ReportAction::restoreWhole)
             editor.showNotice ("Nothing sent");
     }
     else if (button == &progress->getRetryButton())
@@ -367,9 +408,19 @@ bool TransferView::buttonClicked (StsBut* button)
         {
             startNow (askedKind, askedGroup, askedSource);
         }
+        else if (action == ReportAction::restoreWhole)
+        {
+            askedKind = GroupTransfer::transmitSlots;
+            if (engine.startRestore (askedRestore))
+                showTransfer();
+            else if (const auto refusal = engine.transferRefusal (askedKind); refusal.isNotEmpty())
+                editor.showNotice (refusal);
+        }
         else if (action == ReportAction::transmitUnbacked)
         {
-            if (engine.startTransfer (askedKind, askedGroup, askedSource, false))
+            const auto started = askedKind == GroupTransfer::transmitSlots ? engine.startRestore (askedRestore, false)
+                                                                           : engine.startTransfer (askedKind, askedGroup, askedSource, false);
+            if (started)
                 showTransfer();
             else if (const auto refusal = engine.transferRefusal (askedKind); refusal.isNotEmpty())
                 editor.showNotice (refusal);

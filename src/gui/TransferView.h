@@ -43,6 +43,9 @@ public:
     /** "Restore to slot" in the history: the version written back like WRITE, asked first when
         the slot holds another program, checked, and kept in the history as restored. */
     void restoreFromHistory (GroupTransfer::Slot slot, const ProgramSysex::Record& record);
+    /** "Restore the whole instrument as it was on …": the snapshot's programs sent back to the
+        slots that may hold others now, once asked, backed up and checked like a transmission. */
+    void restoreSnapshot (uint32_t snapshotId);
     /** The slot a WRITE is about to replace answered, or did not: the write goes on, or the
         musician is asked whether to write with no backup. */
     void backupDone();
@@ -59,7 +62,7 @@ public:
 
 private:
     /** What the report's action button does. */
-    enum class ReportAction { retryFailed, writeAgain, replaceSlot, transmit, receiveAll, writeUnbacked, transmitUnbacked };
+    enum class ReportAction { retryFailed, writeAgain, replaceSlot, transmit, receiveAll, writeUnbacked, transmitUnbacked, restoreWhole };
 
     /** WRITE, once asked where it must be; `origin` is how the history keeps it. What the slot
         holds is backed up first, when backups are taken. */
@@ -83,6 +86,7 @@ private:
     ProgramSysex::Record askedRecord {};
     ProgramHistory::Origin askedOrigin = ProgramHistory::Origin::written;
     bool backupAwaited = false;           // the asked write waits for its slot's backup
+    std::vector<std::pair<int, ProgramSysex::Record>> askedRestore; // the snapshot's programs to send back
 
     JUCE_DECLARE_NON_COPYABLE (TransferView)
 };

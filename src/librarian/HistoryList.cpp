@@ -42,22 +42,23 @@ std::vector<Row> versionsOf (const ProgramHistory& history, int slot, const Reco
 }
 
 std::vector<std::pair<int, Record>> differences (const ProgramHistory& history, const ProgramHistory::Snapshot& snapshot,
-                                                 const std::function<Record (int)>& slotNow)
+                                                 const std::function<Record (int)>& slotNow, const std::function<bool (int)>& known)
 {
     std::vector<std::pair<int, Record>> out;
     for (size_t s = 0; s < snapshot.versions.size(); ++s)
         if (const auto* v = history.find (snapshot.versions[s]))
-            if (const auto now = slotNow ((int) s); now != v->record)
+            if ((known && ! known ((int) s)) || slotNow ((int) s) != v->record)
                 out.emplace_back ((int) s, v->record);
     return out;
 }
 
-std::vector<SnapshotRow> snapshots (const ProgramHistory& history, const std::function<Record (int)>& slotNow)
+std::vector<SnapshotRow> snapshots (const ProgramHistory& history, const std::function<Record (int)>& slotNow,
+                                    const std::function<bool (int)>& known)
 {
     std::vector<SnapshotRow> rows;
     const auto& all = history.getSnapshots();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        rows.push_back ({ it->id, dateText (it->time), it->pinned, (int) differences (history, *it, slotNow).size() });
+        rows.push_back ({ it->id, dateText (it->time), it->pinned, (int) differences (history, *it, slotNow, known).size() });
     return rows;
 }
 

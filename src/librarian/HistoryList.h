@@ -35,12 +35,15 @@ juce::String dateText (juce::int64 millis);
 
 std::vector<Row> versionsOf (const ProgramHistory& history, int slot, const Record& slotNow);
 
-/** `slotNow` gives the record each slot (0..399) holds now. */
-std::vector<SnapshotRow> snapshots (const ProgramHistory& history, const std::function<Record (int)>& slotNow);
-/** The slots whose record in the snapshot is known and differs from what they hold now, with the
-    snapshot's record of each: what restoring it sends. */
+/** `slotNow` gives the record each slot (0..399) holds now, as far as the editor knows; `known`
+    says whether it knows (none given: every slot is known). */
+std::vector<SnapshotRow> snapshots (const ProgramHistory& history, const std::function<Record (int)>& slotNow,
+                                    const std::function<bool (int)>& known = {});
+/** The slots the snapshot holds a version of that may hold something else now (they differ, or
+    what they hold is not known), with the snapshot's record of each: what restoring it sends. */
 std::vector<std::pair<int, Record>> differences (const ProgramHistory& history, const ProgramHistory::Snapshot& snapshot,
-                                                 const std::function<Record (int)>& slotNow);
+                                                 const std::function<Record (int)>& slotNow,
+                                                 const std::function<bool (int)>& known = {});
 
 /** The snapshot list's action for one snapshot. */
 juce::String restoreWholeText (const SnapshotRow& row);

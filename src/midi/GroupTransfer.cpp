@@ -61,6 +61,33 @@ bool GroupTransfer::start (int newKind, int group, int source, double nowMs, boo
     return true;
 }
 
+bool GroupTransfer::startSlots (std::vector<Slot> newSlots, std::vector<ProgramSysex::Record> records, double nowMs,
+                                bool verify, bool backUpFirst)
+{
+    if (newSlots.empty() || newSlots.size() != records.size()
+        || std::any_of (newSlots.begin(), newSlots.end(), [] (Slot s) { return slotIndex (s) < 0; }))
+        return false;
+
+    {
+        const std::lock_guard<std::mutex> sl (lock);
+        if (running)
+            return false;
+        verifyAfterSending = verify;
+        backUpBeforeSending = backUpFirst;
+        slotRecords = std::move (records);
+        beginLocked (transmitSlots, std::move (newSlots), nowMs, false);
+    }
+    wake();
+    return true;
+}
+
+ProgramSysex::Record GroupTransfer::toSend (size_t k) const
+{
+    if (kind == transmitSlots)
+        return k < slotRecords.size() ? slotRecords[k] : ProgramSysex::Record {};
+    return target.storedProgram (sourceOf (slots[k]), slots[k].program);
+}
+
 bool GroupTransfer::retryFailed (double nowMs)
 {
     {
@@ -68,6 +95,14 @@ bool GroupTransfer::retryFailed (double nowMs)
         if (running || result.failed.empty())
             return false;
         auto again = result.failed;
+        if (result.kind == transmitSlots)
+        {
+            // each slot sent again gets what it was meant to get
+            std::vector<ProgramSysex::Record> records;
+            for (const auto slot : again)
+                records.push_back (slotRecords[(size_t) std::distance (slots.begin(), std::find (slots.begin(), slots.end(), slot))]);
+            slotRecords = std::move (records);
+        }
         // what those slots hold now is what this transmission sent them, or a broken dump
         backUpBeforeSending = false;
         beginLocked (result.kind, std::move (again), nowMs, true);
@@ -269,7 +304,7 @@ void GroupTransfer::finish (double nowMs, bool wasCancelled)
     // instrument; a retry asks for some slots only, a cancelled transfer stopped part way, and a
     // group sent to another group's place leaves the editor's copy of that place as it was. Told
     // before the transfer stops running, so whoever waits for its end finds it told.
-    if (! wasCancelled && ! result.stopped && ! result.retry && ! result.held)
+    if (! wasCancelled && ! result.stopped && ! result.retry && ! result.held && result.kind != transmitSlots)
     {
         std::vector<int> whole;
         for (size_t k = 0; k < slots.size(); k += (size_t) ProgramLocation::programsPerGroup)
@@ -338,7 +373,7 @@ bool GroupTransfer::dumpArrived (int group, int program, const ProgramSysex::Rec
     // A slot just written, asked back: what was sent is the mirror's, whatever the answer.
     if (verifying && slots[next] == slot)
     {
-        if (record != target.storedProgram (sourceOf (slot), slot.program))
+        if (record != toSend (next))
             result.failed.push_back (slot);
         silentSlots = 0;
         ++result.settled;
@@ -469,7 +504,7 @@ double GroupTransfer::serviceTransfer (double nowMs)
 
     // one dump a turn, and the next not before this one is about to leave the cable
     const auto slot = slots[next];
-    target.sendProgram (slot.group, slot.program, target.storedProgram (sourceOf (slot), slot.program));
+    target.sendProgram (slot.group, slot.program, toSend (next));
     ++result.arrived;
     ++result.settled;
     result.last = slot;

@@ -41,7 +41,8 @@ public:
         receiveAllGroups = 9,
         transmitOneGroup = 100,
         transmitUserGroups = 107,
-        transmitFactoryGroups = 108
+        transmitFactoryGroups = 108,
+        transmitSlots = 109 // programs of their own to slots anywhere: a restore from the history
     };
 
     /** A MIDI cable carries 31,250 bits a second, ten bits to a byte. */
@@ -138,6 +139,9 @@ public:
         asked for before anything is sent, and the answers go to `Target::backedUp`. False, and
         nothing starts, while another runs or for a kind or group that does not exist. */
     bool start (int kind, int group, int sourceGroup, double nowMs, bool verify = false, bool backUpFirst = false);
+    /** A transmission of `records` to `slots` (one each, in that order), otherwise like a group's;
+        the mirror is not read. */
+    bool startSlots (std::vector<Slot> slots, std::vector<ProgramSysex::Record> records, double nowMs, bool verify, bool backUpFirst);
     /** Asks for what `slot` holds before a write replaces it, as a receive asks; the answer goes
         to `Target::backedUp`, never into the mirror, and event backupDone says how it went. False
         while a transfer runs. */
@@ -196,6 +200,8 @@ private:
     /** Every slot asked for: the sending begins, or the transmission is held back. */
     void endBackingUp (double nowMs);
     int sourceOf (Slot slot) const noexcept;
+    /** What the transmission sends to slots[k]. */
+    ProgramSysex::Record toSend (size_t k) const;
 
     Target& target;
     const bool threaded;
@@ -207,6 +213,7 @@ private:
 
     // guarded by lock
     std::vector<Slot> slots;        // receive: the slots asked for; transmit: the destinations
+    std::vector<ProgramSysex::Record> slotRecords; // transmitSlots: what each destination gets
     int sourceGroup = 0;            // transmit: where one group's programs come from
     bool verifyAfterSending = false; // transmit: ask each slot back once all are sent
     bool verifying = false;          // transmit: asking them back (receiving is set too)

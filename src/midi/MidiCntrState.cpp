@@ -966,6 +966,20 @@ bool MidiCntrState::startTransfer (int kind, int group, int sourceGroup, bool ba
     return true;
 }
 
+bool MidiCntrState::startRestore (const std::vector<std::pair<int, ProgramSysex::Record>>& programs, bool backUpFirst)
+{
+    if (transferRefusal (GroupTransfer::transmitSlots).isNotEmpty())
+        return false;
+    std::vector<GroupTransfer::Slot> slots;
+    std::vector<ProgramSysex::Record> records;
+    for (const auto& [slot, record] : programs)
+    {
+        slots.push_back ({ slot / ProgramLocation::programsPerGroup, slot % ProgramLocation::programsPerGroup });
+        records.push_back (record);
+    }
+    return transfer.startSlots (std::move (slots), std::move (records), transferNow(), ports.isInputOpen(), backUpFirst && backsUp());
+}
+
 void MidiCntrState::cancelTransfer()
 {
     transfer.cancel (transferNow());
@@ -1050,7 +1064,11 @@ void MidiCntrState::TransferTarget::requestProgram (int group, int program)
 void MidiCntrState::TransferTarget::sendProgram (int group, int program, const ProgramSysex::Record& record)
 {
     engine.sendProgramDump (group, program, record);
-    engine.noteInHistory (group, program, record, ProgramHistory::Origin::transmitted);
+    // a restore's programs become the editor's copy as they go, as a WRITE's does
+    const auto restoring = engine.transfer.getKind() == GroupTransfer::transmitSlots;
+    if (restoring && ProgramLocation::isValid (group, program))
+        engine.getInstrumentBank (group).storeProgram (program, record);
+    engine.noteInHistory (group, program, record, restoring ? ProgramHistory::Origin::restored : ProgramHistory::Origin::transmitted);
 }
 
 ProgramSysex::Record MidiCntrState::TransferTarget::storedProgram (int group, int program)

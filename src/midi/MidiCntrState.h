@@ -222,6 +222,9 @@ public:
     /** Said with the question when a group about to be sent was never received from the
         instrument (nor sent to it): the editor's copy may still be the built-in programs. */
     juce::String transmitWarning (int kind, int group, int sourceGroup = -1) const;
+    /** Sends earlier programs back to their slots (slot 0..399, record), backed up first like a
+        transmission, and asked back; each becomes the editor's copy of its slot as it goes. */
+    bool startRestore (const std::vector<std::pair<int, ProgramSysex::Record>>& programs, bool backUpFirst = true);
     /** Ends the running transfer, keeping what arrived. */
     void cancelTransfer();
 

@@ -641,3 +641,35 @@ TEST (GroupKnowledge, SaysWhatItKnowsOfEachGroupAndReadsWhatItCannotAsNever)
         }
     }
 }
+
+TEST (GroupTransfer, ARestoreSendsEachSlotItsOwnProgramAndSendsAgainOnlyWhatWasNotConfirmed)
+{
+    EngineRig rig;
+    auto& engine = rig.startConnected();
+    engine.getGroupTransfer().setAnswerTimeout (100);
+    rig.settle();
+    const std::vector<std::pair<int, ProgramSysex::Record>> programs { { 5, markedRecord (1) }, { 77, markedRecord (2) }, { 399, markedRecord (3) } };
+    // slot 77 takes its dump but does not answer when asked back
+    rig.instrument->setUnanswered (1, 37, true);
+    ASSERT_TRUE (engine.startRestore (programs, false));
+    ASSERT_TRUE (waitUntil ([&] { return ! engine.isBusy(); }, 10000));
+    auto status = engine.getTransferStatus();
+    ASSERT_EQ (status.failed.size(), 1u);
+    EXPECT_TRUE (status.failed[0] == (GroupTransfer::Slot { 1, 37 }));
+    for (const auto& [slot, record] : programs)
+    {
+        EXPECT_EQ (rig.instrument->getProgram (slot / 40, slot % 40), record) << slot;
+        EXPECT_EQ (engine.getInstrumentBank (slot / 40).programRecord (slot % 40), record) << "the editor's copy follows, slot " << slot;
+    }
+
+    rig.instrument->setUnanswered (1, 37, false);
+    rig.instrument->setProgram (1, 37, markedRecord (9));
+    rig.instrument->clearLog();
+    ASSERT_TRUE (engine.retryFailedTransfer());
+    ASSERT_TRUE (waitUntil ([&] { return ! engine.isBusy(); }, 10000));
+    EXPECT_TRUE (engine.getTransferStatus().failed.empty());
+    EXPECT_EQ (rig.instrument->getProgram (1, 37), markedRecord (2)) << "its own program, not the first one's";
+    const auto wire = rig.wire (2);
+    ASSERT_EQ (wire.size(), 2u);
+    EXPECT_EQ (wire[0], ProgramSysex::programDump (1, 37, markedRecord (2)));
+}

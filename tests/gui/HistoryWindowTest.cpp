@@ -2,6 +2,7 @@
 #include "gui/GroupMenus.h"
 #include "librarian/ProgramFile.h"
 #include "model/ProgramDifference.h"
+#include "plugin/SettingsFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +235,61 @@ TEST (HistoryWindow, ATransmissionHeldForASlotWithNoBackupIsSentWhenTheMusicianS
     rig.main->stsButtonClicked (&progress->getRetryButton(), ProgBar::retryId);
     ASSERT_TRUE (pumpUntil ([&] { return ! engine.isBusy() && rig.instrument->getProgram (3, 39) == namedRecord ("Sent 39"); }, 20000));
     EXPECT_EQ (rig.instrument->getProgram (3, 9), namedRecord ("Sent 9"));
+}
+
+TEST (HistoryWindow, ASnapshotSendsBackTheSlotsThatDifferAndCanBePinned)
+{
+    HistoryRig rig;
+    auto& engine = rig.engine();
+    const auto now = juce::Time::currentTimeMillis();
+    for (int g = 0; g < 10; ++g)
+        engine.getGroupKnowledge().mark (g, GroupKnowledge::Known::received, now);
+    std::vector<ProgramSysex::Record> then;
+    for (int s = 0; s < 400; ++s)
+        then.push_back (engine.getInstrumentBank (s / 40).programRecord (s % 40));
+    const auto earlierA = namedRecord ("Earlier A", 2), earlierB = namedRecord ("Earlier B", 6);
+    then[5] = earlierA;
+    then[77] = earlierB;
+    auto& history = engine.getProgramHistory();
+    ASSERT_NE (history.snapshot (then, now - 1000), 0u);
+
+    rig.main->getOverlays().openHistory (5);
+    auto& panel = *rig.panel();
+    ASSERT_EQ (panel.getSnapshotRows().size(), 1u);
+    EXPECT_EQ (panel.getSnapshotRows()[0].differing, 2);
+    EXPECT_EQ (panel.getButton (HistoryPanel::restoreWholeId).getCaption(),
+               "Restore the whole instrument as it was on " + HistoryList::dateText (now - 1000));
+
+    // pinned, for this instance and the next
+    rig.click (HistoryPanel::pinId);
+    EXPECT_TRUE (panel.getSnapshotRows()[0].pinned);
+    EXPECT_EQ (panel.getButton (HistoryPanel::pinId).getCaption(), "UNPIN");
+    ProgramHistory reread (rig.folder.file (SettingsFolder::historyFileName));
+    ASSERT_TRUE (reread.refresh());
+    ASSERT_EQ (reread.getSnapshots().size(), 1u);
+    EXPECT_TRUE (reread.getSnapshots()[0].pinned);
+
+    // asked, then the two slots are sent back, checked, and become the editor's copy
+    rig.click (HistoryPanel::restoreWholeId);
+    auto* question = rig.main->getOverlays().getProgress();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getOverallText(), "Restore the whole instrument?");
+    EXPECT_TRUE (question->getReportLines()[0].startsWith ("Send 2 programs back"));
+    EXPECT_TRUE (question->getReportLines()[2].contains ("Earlier B"));
+    rig.main->stsButtonClicked (&question->getRetryButton(), ProgBar::retryId);
+    ASSERT_TRUE (pumpUntil ([&] { return ! engine.isBusy() && rig.instrument->getProgram (1, 37) == earlierB; }, 10000));
+    EXPECT_EQ (rig.instrument->getProgram (0, 5), earlierA);
+    EXPECT_TRUE (engine.getTransferStatus().failed.empty());
+    EXPECT_EQ (engine.getInstrumentBank (0).programRecord (5), earlierA);
+    EXPECT_EQ (engine.getInstrumentBank (1).programRecord (37), earlierB);
+    engine.keepHistory();
+    ASSERT_TRUE (pumpUntil ([&] { return panel.getSnapshotRows()[0].differing == 0; })) << "the panel shows it done";
+    EXPECT_EQ (history.historyOf (5).front()->last.origin, Origin::restored);
+    EXPECT_EQ (panel.getRows()[0].name, "Earlier A");
+    EXPECT_TRUE (panel.getRows()[0].inSlotNow);
+
+    // nothing left to send: said, not asked
+    rig.click (HistoryPanel::restoreWholeId);
+    EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr);
+    EXPECT_TRUE (rig.main->getKeyboard().getStatus().endsWith ("nothing to send"));
 }
