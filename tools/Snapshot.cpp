@@ -43,7 +43,7 @@ int main (int argc, char** argv)
     {
         std::fprintf (stderr, "usage: %s OUTPUT.png [--size WIDTHxHEIGHT] [--program N] [--zoom Z] [--scroll X] "
                               "[--envelopes on] [--connect on] "
-                              "[--overlay about|progress|report|send-report|write|write-question|send-question|history|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
+                              "[--overlay about|progress|report|send-report|write|write-question|send-question|history|history-restore|backup-question|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
         return 2;
     }
 
@@ -138,6 +138,9 @@ int main (int argc, char** argv)
         for (int i = 0; i < 100 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
         if (connect)
         {
+            // the setup's picture is of the setup, not of the first connection's offer
+            if (overlay == "midi" || overlay == "globals")
+                processor.getEngine().fullReceiveOfferAnswered();
             processor.getEngine().selectOutputPort (1);
             processor.getEngine().selectInputPort (1);
             processor.getEngine().requestGlobals();
@@ -252,7 +255,7 @@ int main (int argc, char** argv)
         }
 
         // a slot with a past: written over, backed up, restored; the second version compared
-        if (overlay == "history")
+        if (overlay == "history" || overlay == "history-restore")
         {
             auto& engine = processor.getEngine();
             const auto slot = ProgramLocation::programNumber (0, 3);
@@ -293,6 +296,37 @@ int main (int argc, char** argv)
             panel.selectRow (1);
             panel.compare();
             panel.selectSnapshot (1);
+            // its question, with the slots it would send back
+            if (overlay == "history-restore")
+            {
+                engine.selectOutputPort (1);
+                panel.stsButtonClicked (&panel.getButton (HistoryPanel::restoreWholeId), HistoryPanel::restoreWholeId);
+            }
+            pumpFor (100);
+        }
+
+        // a WRITE whose slot gives no backup: the question before writing anyway
+        if (overlay == "backup-question")
+        {
+            auto& engine = processor.getEngine();
+            engine.selectOutputPort (1);
+            engine.selectInputPort (1);
+            engine.getGroupTransfer().setAnswerTimeout (20);
+            instrument->setUnanswered (1, 3, true);
+            const auto end = juce::Time::getMillisecondCounter() + 3000;
+            main->getTransfers().restoreFromHistory ({ 1, 3 }, engine.getCurrentSound().withEdits());
+            while (juce::Time::getMillisecondCounter() < end)
+            {
+                if (auto* shown = main->getOverlays().getProgress())
+                {
+                    if (shown->getOverallText() == "No backup taken")
+                        break;
+                    if (shown->getOverallText() == "Replace a program?")
+                        main->stsButtonClicked (&shown->getRetryButton(), ProgBar::retryId);
+                }
+                engine.dispatchPendingNotifications();
+                pumpFor (20);
+            }
             pumpFor (100);
         }
 

@@ -800,7 +800,10 @@ ProgramHistory& MidiCntrState::getProgramHistory()
     if (programHistory == nullptr)
     {
         programHistory = std::make_unique<ProgramHistory> (file (SettingsFolder::historyFileName));
+        // a tail torn by a crash, or a file it cannot read, is said; what could be read is kept
         programHistory->refresh();
+        if (const auto& problem = programHistory->getProblem(); problem.isNotEmpty())
+            sharedFiles.tell (problem);
     }
     return *programHistory;
 }

@@ -65,6 +65,8 @@ public:
     void reportFailure (const juce::String& fileName, const juce::String& reason);
     void reportSuccess (const juce::String& fileName);
 
+    /** A text for the status line (what was found wrong in a shared file, say), told once. */
+    void tell (const juce::String& text);
     /** Texts for the status line, oldest first; each is given once. */
     juce::StringArray takeNotices();
     /** "Last time, … could not be saved", once; empty when everything was saved. */
@@ -72,7 +74,6 @@ public:
 
 private:
     void timerCallback() override { sync(); }
-    void tell (const juce::String& text);
     void written (const SharedFile& file, const SharedFile::Written& result);
     juce::MemoryBlock settingsBytes() const;
     juce::MemoryBlock groupsBytes() const;

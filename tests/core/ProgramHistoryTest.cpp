@@ -135,6 +135,14 @@ TEST (ProgramHistory, ATornOrDamagedTailIsIgnoredReportedAndCutOffBeforeTheNextA
         EXPECT_TRUE (later->getProblem().isEmpty()) << c.what << ": " << later->getProblem();
         EXPECT_EQ (later->numVersions(), damagedLast ? 3u : 4u) << c.what;
         EXPECT_EQ (later->historyOf (8).size(), 1u) << c.what;
+
+        // the editor says what it left out
+        EngineRig rig;
+        rig.folder.write ("Ph5_history.dat", Bytes ((const uint8_t*) bytes.getData(), (const uint8_t*) bytes.getData() + bytes.getSize()));
+        EXPECT_EQ (rig.start().getProgramHistory().numVersions(), damagedLast ? 2u : 3u) << c.what;
+        const auto notices = rig.engine->getSharedFiles().takeNotices();
+        ASSERT_EQ (notices.size(), 1) << c.what;
+        EXPECT_TRUE (notices[0].startsWith ("The program history ended in")) << notices[0];
     }
 
     // something else under the name is left alone, never written over
