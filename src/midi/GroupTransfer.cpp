@@ -362,11 +362,7 @@ bool GroupTransfer::dumpArrived (int group, int program, const ProgramSysex::Rec
     if (backingUp && slots[next] == slot)
     {
         target.backedUp (group, program, record);
-        silentSlots = 0;
-        ++result.settled;
-        result.last = slot;
-        target.post (StateEvent::transfer (group, program));
-        advance (nowMs);
+        settle (slot, nowMs);
         return true;
     }
 
@@ -375,11 +371,7 @@ bool GroupTransfer::dumpArrived (int group, int program, const ProgramSysex::Rec
     {
         if (record != toSend (next))
             result.failed.push_back (slot);
-        silentSlots = 0;
-        ++result.settled;
-        result.last = slot;
-        target.post (StateEvent::transfer (group, program));
-        advance (nowMs);
+        settle (slot, nowMs);
         return true;
     }
     if (due && answerIsCheck[(size_t) index])
@@ -405,46 +397,45 @@ bool GroupTransfer::dumpArrived (int group, int program, const ProgramSysex::Rec
     // kept and nothing more.
     if (fetching && slots[next] == slot)
     {
-        silentSlots = 0;
         ++result.arrived;
-        ++result.settled;
-        result.last = slot;
-        target.post (StateEvent::transfer (group, program));
-        advance (nowMs);
+        settle (slot, nowMs);
     }
     return true;
+}
+
+bool GroupTransfer::givenUp (Slot slot, int& attemptsMade, double& due, double nowMs)
+{
+    if (nowMs < due)
+        return false;
+    if (attemptsMade > maxRetries)
+        return true;
+    request (slot, nowMs);
+    ++attemptsMade;
+    due = nowMs + answerTimeout;
+    return false;
+}
+
+void GroupTransfer::settle (Slot slot, double nowMs)
+{
+    silentSlots = 0;
+    ++result.settled;
+    result.last = slot;
+    target.post (StateEvent::transfer (slot.group, slot.program));
+    advance (nowMs);
 }
 
 double GroupTransfer::service (double nowMs)
 {
     const std::lock_guard<std::mutex> sl (lock);
-    if (check.state == WriteCheck::pending && nowMs >= checkDeadline)
+    if (check.state == WriteCheck::pending && givenUp (check.slot, checkAttempts, checkDeadline, nowMs))
     {
-        if (checkAttempts <= maxRetries)
-        {
-            request (check.slot, nowMs);
-            ++checkAttempts;
-            checkDeadline = nowMs + answerTimeout;
-        }
-        else
-        {
-            check.state = WriteCheck::noAnswer;
-            target.post (StateEvent::writeChecked);
-        }
+        check.state = WriteCheck::noAnswer;
+        target.post (StateEvent::writeChecked);
     }
-    if (single.state == Backup::pending && nowMs >= backupDeadline)
+    if (single.state == Backup::pending && givenUp (single.slot, backupAttempts, backupDeadline, nowMs))
     {
-        if (backupAttempts <= maxRetries)
-        {
-            request (single.slot, nowMs);
-            ++backupAttempts;
-            backupDeadline = nowMs + answerTimeout;
-        }
-        else
-        {
-            single.state = Backup::noAnswer;
-            target.post (StateEvent::backupDone);
-        }
+        single.state = Backup::noAnswer;
+        target.post (StateEvent::backupDone);
     }
 
     // the soonest of what waits: a write's check, a write's backup, the transfer

@@ -192,6 +192,11 @@ private:
     /** The transfer's part of `service`, with the lock held. */
     double serviceTransfer (double nowMs);
     void requestCurrent (double nowMs);
+    /** A single slot's question (a write's check or backup) with no answer by `due`: asked again,
+        up to maxRetries times; true once it is given up on. */
+    bool givenUp (Slot slot, int& attemptsMade, double& due, double nowMs);
+    /** The slot awaited is done with: the transfer moves on. */
+    void settle (Slot slot, double nowMs);
     void request (Slot slot, double nowMs);
     void advance (double nowMs);
     void finish (double nowMs, bool wasCancelled);
