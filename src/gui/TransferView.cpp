@@ -42,10 +42,6 @@ void TransferView::startTransfer (int kind, int group, int sourceGroup)
 
 void TransferView::startNow (int kind, int group, int sourceGroup)
 {
-    // kept for "Transmit anyway" when a slot gives no backup
-    askedKind = kind;
-    askedGroup = group;
-    askedSource = sourceGroup;
     if (engine.startTransfer (kind, group, sourceGroup))
         showTransfer();
     else if (const auto refusal = engine.transferRefusal (kind); refusal.isNotEmpty())
@@ -191,6 +187,8 @@ void TransferView::writeFromPanel (WriteSnd& panel)
     writeAsked ({ panel.getChosenGroup(), panel.getChosenProgram() }, record, ProgramHistory::Origin::written);
 }
 
+const juce::String TransferView::busyText = "The instrument is busy with another transfer: try again in a moment";
+
 void TransferView::restoreFromHistory (GroupTransfer::Slot slot, const ProgramSysex::Record& record)
 {
     // refused with the history left open, as WRITE leaves its panel
@@ -204,6 +202,9 @@ void TransferView::restoreFromHistory (GroupTransfer::Slot slot, const ProgramSy
 
 void TransferView::writeAsked (GroupTransfer::Slot slot, const ProgramSysex::Record& record, ProgramHistory::Origin origin)
 {
+    // one write at a time: another may still wait for its slot's backup
+    if (engine.isBusy())
+        return editor.showNotice (busyText);
     // another program in the slot is the musician's until they say otherwise
     if (const auto question = engine.writeQuestion (slot.group, slot.program, record); question.isNotEmpty())
     {
@@ -410,19 +411,18 @@ bool TransferView::buttonClicked (StsBut* button)
         }
         else if (action == ReportAction::restoreWhole)
         {
-            askedKind = GroupTransfer::transmitSlots;
             if (engine.startRestore (askedRestore))
                 showTransfer();
-            else if (const auto refusal = engine.transferRefusal (askedKind); refusal.isNotEmpty())
+            else if (const auto refusal = engine.transferRefusal (GroupTransfer::transmitSlots); refusal.isNotEmpty())
                 editor.showNotice (refusal);
         }
         else if (action == ReportAction::transmitUnbacked)
         {
-            const auto started = askedKind == GroupTransfer::transmitSlots ? engine.startRestore (askedRestore, false)
-                                                                           : engine.startTransfer (askedKind, askedGroup, askedSource, false);
-            if (started)
+            // the held transmission as the engine kept it: it may have been held with no editor open
+            const auto kind = engine.getTransferStatus().kind;
+            if (engine.sendHeldTransfer())
                 showTransfer();
-            else if (const auto refusal = engine.transferRefusal (askedKind); refusal.isNotEmpty())
+            else if (const auto refusal = engine.transferRefusal (kind); refusal.isNotEmpty())
                 editor.showNotice (refusal);
         }
         else if (action == ReportAction::receiveAll)

@@ -18,6 +18,7 @@ class WriteSnd;
 class TransferView : private juce::Timer
 {
 public:
+    static const juce::String busyText;
     /** How often a running transfer's count and time left are refreshed. */
     static constexpr int paceIntervalMs = 250;
 

@@ -476,7 +476,7 @@ std::vector<uint32_t> ProgramHistory::record (const std::vector<Seen>& programs,
 
     if (! written)
         return {};
-    if (versions.size() >= pruneAt)
+    if (pruneDue())
         prune();
     return ids;
 }
@@ -513,7 +513,11 @@ uint32_t ProgramHistory::snapshot (const std::vector<Record>& slots, juce::int64
         entries.push_back (std::move (snap));
         return entries;
     });
-    return written ? id : 0;
+    if (! written)
+        return 0;
+    if (pruneDue())
+        prune();
+    return id;
 }
 
 bool ProgramHistory::pin (uint32_t snapshotId, bool pinned)
@@ -574,8 +578,6 @@ bool ProgramHistory::prune (size_t keep)
         if (! refresh())
             return;
         ok = true;
-        if (versions.size() <= keep)
-            return;
 
         // never the newest version of a slot, nor one a pinned snapshot holds; then the ones seen last
         std::vector<char> kept (indexOfId.size(), 0);
@@ -608,8 +610,17 @@ bool ProgramHistory::prune (size_t keep)
         for (const auto& v : versions)
             if (kept[v.id] != 0)
                 writeVersion (v, bytes);
-        for (const auto& extra : extraSightings)
-            if (kept[extra.id] != 0)
+        // each version's sightings seen last, counted from the end
+        std::vector<uint16_t> later (kept.size(), 0);
+        std::vector<char> keepSighting (extraSightings.size(), 0);
+        for (size_t k = extraSightings.size(); k-- > 0;)
+            if (const auto id = extraSightings[k].id; kept[id] != 0 && later[id] < keptSightings)
+            {
+                ++later[id];
+                keepSighting[k] = 1;
+            }
+        for (size_t k = 0; k < extraSightings.size(); ++k)
+            if (const auto& extra = extraSightings[k]; keepSighting[k] != 0)
             {
                 Entry e;
                 e.kind = Entry::sighting;
@@ -618,9 +629,17 @@ bool ProgramHistory::prune (size_t keep)
                 e.time = extra.seen.time;
                 frame (e, bytes);
             }
-        // a snapshot stays while every version it holds does
-        for (const auto& snap : snapshots)
+        // a snapshot stays while every version it holds does, pinned or among the newest
+        size_t unpinnedAfter = 0;
+        std::vector<char> keepSnapshot (snapshots.size(), 0);
+        for (size_t k = snapshots.size(); k-- > 0;)
+            if (snapshots[k].pinned || unpinnedAfter++ < keptSnapshots)
+                keepSnapshot[k] = 1;
+        for (size_t k = 0; k < snapshots.size(); ++k)
         {
+            const auto& snap = snapshots[k];
+            if (keepSnapshot[k] == 0)
+                continue;
             if (! std::all_of (snap.versions.begin(), snap.versions.end(), [&] (uint32_t v) { return v == noVersion || kept[v] != 0; }))
                 continue;
             Entry e;

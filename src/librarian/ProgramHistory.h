@@ -19,9 +19,11 @@
     checksum of its bytes, so a tail torn by a crash is noticed, ignored and reported, never
     fatal, and cut off before the next append. Appends are made under the folder's lock after
     taking in what other instances appended, so every id is given once. The store is bounded:
-    once it holds `pruneAt` versions it is rewritten with the `keptVersions` seen last, never
-    dropping the newest version of any slot nor a version a pinned snapshot holds. A version
-    takes about 150 bytes of the file: 100,000 are some 15 MB.
+    once it holds `pruneAt` versions, or its file `pruneBytes`, it is rewritten with the
+    `keptVersions` seen last, never dropping the newest version of any slot nor a version a pinned
+    snapshot holds; each version keeps its first sighting and the `keptSightings` after it seen
+    last, and the `keptSnapshots` newest snapshots stay beside the pinned ones. A version takes
+    about 150 bytes of the file: 100,000 are some 15 MB.
 
     Message thread only. */
 class ProgramHistory
@@ -41,6 +43,9 @@ public:
     static constexpr int numSlots = 400;
     static constexpr size_t keptVersions = 100000;
     static constexpr size_t pruneAt = 120000;
+    static constexpr juce::int64 pruneBytes = 32 * 1024 * 1024; // half of what the editor reads
+    static constexpr size_t keptSightings = 16;
+    static constexpr size_t keptSnapshots = 100;
     static constexpr uint32_t noVersion = 0;
 
     struct Sighting
@@ -133,8 +138,9 @@ public:
     size_t numVersions() const noexcept { return versions.size(); }
     const juce::File& getFile() const noexcept { return file; }
 
-    /** Rewrites the store with the `keep` versions seen last, and those it must never lose (see
-        the class); `record` does it on its own past `pruneAt`. */
+    /** Rewrites the store with the `keep` versions seen last, and those it must never lose, with
+        the sightings and snapshots it keeps (see the class); `record` and `snapshot` do it on
+        their own past `pruneAt` or `pruneBytes`. */
     bool prune (size_t keep = keptVersions);
 
 private:
@@ -143,6 +149,7 @@ private:
     /** Under the folder lock: what others appended, then the entries `build` makes, appended. */
     bool append (const std::function<std::vector<Entry>()>& build);
     uint32_t nextId() noexcept { return ++lastId; }
+    bool pruneDue() const noexcept { return versions.size() >= pruneAt || readUpTo >= pruneBytes; }
     /** The entry that records `record` seen in `slot`: a sighting of the version holding it (in the
         store or made earlier in `batch`), or a new version. */
     Entry entryFor (int slot, const Record& record, Origin origin, juce::int64 time, const std::vector<Entry>& batch);

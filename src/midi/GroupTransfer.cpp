@@ -50,7 +50,7 @@ bool GroupTransfer::start (int newKind, int group, int source, double nowMs, boo
 
     {
         const std::lock_guard<std::mutex> sl (lock);
-        if (running)
+        if (running || single.state == Backup::pending)
             return false;
         sourceGroup = source;
         verifyAfterSending = verify;
@@ -70,7 +70,7 @@ bool GroupTransfer::startSlots (std::vector<Slot> newSlots, std::vector<ProgramS
 
     {
         const std::lock_guard<std::mutex> sl (lock);
-        if (running)
+        if (running || single.state == Backup::pending)
             return false;
         verifyAfterSending = verify;
         backUpBeforeSending = backUpFirst;
@@ -86,6 +86,21 @@ ProgramSysex::Record GroupTransfer::toSend (size_t k) const
     if (kind == transmitSlots)
         return k < slotRecords.size() ? slotRecords[k] : ProgramSysex::Record {};
     return target.storedProgram (sourceOf (slots[k]), slots[k].program);
+}
+
+bool GroupTransfer::sendHeld (double nowMs)
+{
+    {
+        const std::lock_guard<std::mutex> sl (lock);
+        if (running || ! result.held || single.state == Backup::pending)
+            return false;
+        // the same destinations, sources and records: nothing of them was sent
+        auto again = slots;
+        backUpBeforeSending = false;
+        beginLocked (result.kind, std::move (again), nowMs, false);
+    }
+    wake();
+    return true;
 }
 
 bool GroupTransfer::retryFailed (double nowMs)
@@ -207,9 +222,10 @@ bool GroupTransfer::backUp (Slot slot, double nowMs)
 {
     {
         const std::lock_guard<std::mutex> sl (lock);
-        if (running || slotIndex (slot) < 0)
+        if (running || slotIndex (slot) < 0 || single.state == Backup::pending)
             return false;
         single = { Backup::pending, slot };
+        slotBackupPending = true;
         request (slot, nowMs);
         backupAttempts = 1;
         backupDeadline = nowMs + answerTimeout;
@@ -270,9 +286,9 @@ void GroupTransfer::request (Slot slot, double nowMs)
     target.requestProgram (slot.group, slot.program);
     if (const auto i = slotIndex (slot); i >= 0)
     {
-        answerDueUntil[(size_t) i] = nowMs + answerTimeout * (maxRetries + 1);
-        answerIsCheck[(size_t) i] = verifying || backingUp || (check.state == WriteCheck::pending && check.slot == slot)
-                                    || (single.state == Backup::pending && single.slot == slot);
+        const auto backup = backingUp || (single.state == Backup::pending && single.slot == slot);
+        answerDueUntil[(size_t) i] = nowMs + (backup ? lateBackupMs : answerTimeout * (maxRetries + 1));
+        answerIsCheck[(size_t) i] = backup || verifying || (check.state == WriteCheck::pending && check.slot == slot);
     }
 }
 
@@ -352,6 +368,7 @@ bool GroupTransfer::dumpArrived (int group, int program, const ProgramSysex::Rec
     {
         target.backedUp (group, program, record);
         single.state = Backup::taken;
+        slotBackupPending = false;
         target.post (StateEvent::backupDone);
         return true;
     }
@@ -377,7 +394,7 @@ bool GroupTransfer::dumpArrived (int group, int program, const ProgramSysex::Rec
     if (due && answerIsCheck[(size_t) index])
         return true; // a repeated or late answer to such a check
 
-    const auto fetching = receiving && ! verifying;
+    const auto fetching = receiving && ! verifying && ! backingUp;
     if (! fetching && ! due)
         return false;
 
@@ -435,6 +452,7 @@ double GroupTransfer::service (double nowMs)
     if (single.state == Backup::pending && givenUp (single.slot, backupAttempts, backupDeadline, nowMs))
     {
         single.state = Backup::noAnswer;
+        slotBackupPending = false;
         target.post (StateEvent::backupDone);
     }
 

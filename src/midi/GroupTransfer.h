@@ -52,6 +52,9 @@ public:
         on the cable, which covers an instrument busy with its own panel or a slow USB bridge. */
     static constexpr double answerTimeoutMs = 500.0;
     static constexpr int maxRetries = 3;
+    /** An answer to a backup request is kept out of the editor's copy this long, however late it
+        comes: the copy holds what is about to be sent, not what the slot held. */
+    static constexpr double lateBackupMs = 30000.0;
     /** This many slots in a row without an answer: the instrument has stopped answering (switched
         off, unplugged), and the rest of the transfer is reported instead of waited for. */
     static constexpr int maxSilentSlots = 3;
@@ -147,6 +150,11 @@ public:
         while a transfer runs. */
     bool backUp (Slot slot, double nowMs);
     Backup backup() const;
+    /** A write's backup is awaited: nothing else starts meanwhile. */
+    bool isBackingUpSlot() const noexcept { return slotBackupPending.load(); }
+    /** The transmission held back for slots that gave no backup, sent as it was meant, without
+        backups: the musician chose to. False when none is held or a transfer runs. */
+    bool sendHeld (double nowMs);
     /** Asks for `slot` back after `record` was written to it, and compares the answer with the
         record, asking again as a receive does when it gets none. The mirror is left alone: it
         holds what was written, which a "write again" needs. False while a transfer runs. */
@@ -213,7 +221,7 @@ private:
     mutable std::mutex lock;
     juce::WaitableEvent wakeEvent;
 
-    std::atomic<bool> running { false }, receiving { false };
+    std::atomic<bool> running { false }, receiving { false }, slotBackupPending { false };
     std::atomic<int> kind { none };
 
     // guarded by lock

@@ -821,7 +821,8 @@ void MidiCntrState::keepHistory()
 
     auto& history = getProgramHistory();
     bool ok = true;
-    // one append for each run of notes of one origin, dated by its first
+    // one append for each run of notes of one origin, dated by its first; what could not be
+    // written waits for the next try (a backup is never dropped for a lock held a moment too long)
     for (size_t from = 0; from < notes.size();)
     {
         auto to = from;
@@ -831,19 +832,29 @@ void MidiCntrState::keepHistory()
             seen.push_back ({ notes[to].slot, notes[to].record });
             ++to;
         }
-        ok = ! history.record (seen, notes[from].origin, notes[from].time).empty() && ok;
+        if (history.record (seen, notes[from].origin, notes[from].time).empty())
+        {
+            ok = false;
+            const juce::SpinLock::ScopedLockType sl (historyNotesLock);
+            historyNotes.insert (historyNotes.begin(), notes.begin() + (std::ptrdiff_t) from, notes.end());
+            if (historyNotes.size() > maxWaitingNotes)
+                historyNotes.erase (historyNotes.begin(), historyNotes.end() - (std::ptrdiff_t) maxWaitingNotes);
+            break;
+        }
         from = to;
     }
 
-    if (snapshot)
+    if (snapshot && ok)
     {
         std::vector<ProgramSysex::Record> slots;
         slots.reserve ((size_t) ProgramLocation::numPrograms);
         for (int g = 0; g < numInstrumentBanks; ++g)
             for (int p = 0; p < ProgramLocation::programsPerGroup; ++p)
                 slots.push_back (instrumentBanks[(size_t) g]->programRecord (p));
-        ok = history.snapshot (slots, juce::Time::currentTimeMillis()) != 0 && ok;
+        ok = history.snapshot (slots, juce::Time::currentTimeMillis()) != 0;
     }
+    if (snapshot && ! ok)
+        snapshotDue = true; // taken once the history can be written again
 
     postEvent (StateEvent::historyChanged);
     if (ok)
@@ -990,9 +1001,29 @@ void MidiCntrState::cancelTransfer()
 
 const juce::String MidiCntrState::noBackupText = "No backup can be taken of what it replaces: no MIDI input.";
 
-juce::String MidiCntrState::backupNote() const
+bool MidiCntrState::backsUp()
 {
-    return isBackupOn() && ! ports.isInputOpen() ? noBackupText : juce::String();
+    return isBackupOn() && ports.isInputOpen() && getProgramHistory().refresh();
+}
+
+juce::String MidiCntrState::backupNote()
+{
+    if (! isBackupOn())
+        return {};
+    if (! ports.isInputOpen())
+        return noBackupText;
+    // a history that cannot be written to would lose every backup taken
+    if (auto& history = getProgramHistory(); ! history.refresh())
+        return "No backup can be kept: " + history.getProblem();
+    return {};
+}
+
+bool MidiCntrState::sendHeldTransfer()
+{
+    const auto status = transfer.status (transferNow());
+    if (! status.held || transferRefusal (status.kind).isNotEmpty())
+        return false;
+    return transfer.sendHeld (transferNow());
 }
 
 bool MidiCntrState::backUpSlot (int group, int index)

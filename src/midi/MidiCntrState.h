@@ -227,14 +227,17 @@ public:
     bool startRestore (const std::vector<std::pair<int, ProgramSysex::Record>>& programs, bool backUpFirst = true);
     /** Ends the running transfer, keeping what arrived. */
     void cancelTransfer();
+    /** The transmission held back for slots that gave no backup, sent without backups. */
+    bool sendHeldTransfer();
 
     // --- backups: what a WRITE or a transmission is about to replace, kept in the history
     bool isBackupOn() const noexcept  { return settings.getByte (SettingsBlock::backupOffOffset) == 0; }
     void setBackup (bool on) noexcept { settings.setByte (SettingsBlock::backupOffOffset, on ? 0 : 1); }
-    /** Whether overwrites are backed up now: the option is on and the answers can be heard. */
-    bool backsUp() const noexcept     { return isBackupOn() && ports.isInputOpen(); }
+    /** Whether overwrites are backed up now: the option is on, the answers can be heard and the
+        history can keep them. Message thread. */
+    bool backsUp();
     /** Said with an overwrite's question when a backup is wanted but cannot be taken; else empty. */
-    juce::String backupNote() const;
+    juce::String backupNote();
     static const juce::String noBackupText;
     /** Asks for what (group, index) holds before a write replaces it; event backupDone follows.
         False when no backup is taken now (see `backsUp`) or a transfer runs. */
@@ -265,7 +268,8 @@ public:
         written, else the current slot. */
     GroupTransfer::Slot writeTarget() const;
     GroupTransfer::WriteCheck getWriteCheck() const { return transfer.writeCheck(); }
-    bool isBusy() const noexcept      { return transfer.isRunning(); }
+    /** A transfer runs, or a write waits for its slot's backup. */
+    bool isBusy() const noexcept      { return transfer.isRunning() || transfer.isBackingUpSlot(); }
     bool isReceiving() const noexcept { return transfer.isReceiving(); }
     int getTransferKind() const noexcept { return transfer.getKind(); }
 
@@ -437,6 +441,8 @@ private:
     };
     juce::SpinLock historyNotesLock;
     std::vector<HistoryNote> historyNotes;
+    /** Notes the history could not take yet are kept for the next try, up to this many. */
+    static constexpr size_t maxWaitingNotes = 4 * ProgramLocation::numPrograms;
     std::atomic<bool> snapshotDue { false };
     std::unique_ptr<ProgramHistory> programHistory; // message thread, made on first use
     GroupKnowledge groupKnowledge;

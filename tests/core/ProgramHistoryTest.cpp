@@ -402,6 +402,22 @@ TEST (ProgramHistory, ATransmissionBacksUpWhatItReplacesAndASlotThatGivesNoBacku
         EXPECT_EQ (versions[0]->first.origin, Origin::backedUp);
     }
 
+    // its answer, coming late after all, stays out of the editor's copy, which holds what is to be
+    // sent; a program the instrument sends of its own accord after it still arrives
+    rig.instrument->sendToSystem (ProgramSysex::programDump (2, 7, recordNumbered (207)));
+    rig.instrument->sendToSystem (ProgramSysex::programDump (9, 0, recordNumbered (4242)));
+    ASSERT_TRUE (waitUntil ([&] { return engine.getInstrumentBank (9).programRecord (0) == recordNumbered (4242); }));
+    EXPECT_EQ (engine.getInstrumentBank (2).programRecord (7), recordNumbered (907));
+
+    // while a write waits for its slot's backup, nothing else starts
+    rig.instrument->setUnanswered (2, 8, true);
+    ASSERT_TRUE (engine.backUpSlot (2, 8));
+    EXPECT_TRUE (engine.isBusy());
+    EXPECT_FALSE (engine.startTransfer (MidiCntrState::transmitOneGroup, 2, 2));
+    ASSERT_TRUE (waitUntil ([&] { return ! engine.isBusy(); }, 5000));
+    EXPECT_EQ (engine.getBackup().state, GroupTransfer::Backup::noAnswer);
+    rig.instrument->setUnanswered (2, 8, false);
+
     // answering again: backed up, sent, asked back; the musician may also send with no backup
     rig.instrument->setUnanswered (2, 7, false);
     rig.instrument->clearLog();
@@ -426,4 +442,34 @@ TEST (ProgramHistory, ATransmissionBacksUpWhatItReplacesAndASlotThatGivesNoBacku
     status = send (false);
     EXPECT_FALSE (status.held);
     EXPECT_EQ (rig.wire (80).front(), ProgramSysex::programDump (2, 0, recordNumbered (900))) << "no backup asked for";
+}
+
+TEST (ProgramHistory, PruningAlsoBoundsEachVersionsSightingsAndTheUnpinnedSnapshots)
+{
+    HistoryFolder folder;
+    auto h = folder.open();
+    const auto a = recordNumbered (3);
+    for (int k = 1; k <= 30; ++k)
+        ASSERT_EQ (h->record ({ { 3, a } }, Origin::received, k).size(), 1u);
+    std::vector<ProgramSysex::Record> whole (History::numSlots, recordNumbered (9));
+    whole[3] = a;
+    std::vector<uint32_t> snapshots;
+    for (int k = 0; k < 105; ++k)
+        snapshots.push_back (h->snapshot (whole, 1000 + k));
+    ASSERT_TRUE (h->pin (snapshots.front(), true));
+
+    ASSERT_TRUE (h->prune());
+    const auto reopened = folder.open();
+    for (const auto* view : { h.get(), reopened.get() })
+    {
+        const auto* version = view->historyOf (3).front();
+        EXPECT_EQ (version->timesSeen, 1 + (int) History::keptSightings);
+        const auto seen = view->sightingsOf (version->id);
+        EXPECT_EQ (seen.front().time, 1) << "the first sighting stays";
+        EXPECT_EQ (seen.back().time, 30) << "and the ones seen last";
+        ASSERT_EQ (view->getSnapshots().size(), 1 + History::keptSnapshots);
+        EXPECT_EQ (view->getSnapshots().front().id, snapshots.front()) << "pinned";
+        EXPECT_EQ (view->getSnapshots()[1].id, snapshots[5]) << "the newest 100 of the rest";
+        EXPECT_EQ (view->getSnapshots().back().id, snapshots.back());
+    }
 }

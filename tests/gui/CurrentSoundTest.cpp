@@ -132,8 +132,8 @@ const Action actions[] = {
           rig.main->stsButtonClicked (&panel.getWriteButton(), WriteSnd::writeId);
           if (auto* question = rig.main->getOverlays().getProgress())
               rig.main->stsButtonClicked (&question->getRetryButton(), ProgBar::retryId); // "Replace"
-          // written once what the slot held is backed up
-          EXPECT_TRUE (pumpUntil ([&] { return rig.main->getKeyboard().getStatus().startsWith ("WRITING"); }));
+          // written once what the slot held is backed up (the line said so from the click on)
+          EXPECT_TRUE (pumpUntil ([&] { return ! rig.engine().isBusy() && ! rig.main->getKeyboard().getStatus().startsWith ("BACKING UP"); }));
           return rig.engine().getInstrumentBank (3).programRecord (12);
       } },
     { "ADD CURRENT", [] (SoundRig& rig)

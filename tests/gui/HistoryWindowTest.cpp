@@ -210,31 +210,40 @@ TEST (HistoryWindow, AWriteBacksUpTheSlotFirstAndAsksWhenItGetsNoBackup)
     answer (false);
 }
 
-TEST (HistoryWindow, ATransmissionHeldForASlotWithNoBackupIsSentWhenTheMusicianSaysSo)
+TEST (HistoryWindow, ATransmissionHeldWithNoEditorOpenIsSentWhenTheMusicianSaysSo)
 {
     HistoryRig rig;
     auto& engine = rig.engine();
     engine.getGroupTransfer().setAnswerTimeout (100);
     for (int i = 0; i < 40; ++i)
         engine.getInstrumentBank (3).storeProgram (i, namedRecord ("Sent " + juce::String (i)));
-    const auto old = rig.instrument->getProgram (3, 9);
-    rig.instrument->setUnanswered (3, 9, true);
-    auto* progress = rig.main->getOverlays().getProgress();
+    const auto old = rig.instrument->getProgram (2, 9), untouched = rig.instrument->getProgram (3, 9);
+    rig.instrument->setUnanswered (2, 9, true);
 
-    rig.main->getTransfers().startTransfer (MidiCntrState::transmitOneGroup, 3, 3);
-    progress = rig.main->getOverlays().getProgress();
-    ASSERT_NE (progress, nullptr);
-    rig.main->stsButtonClicked (&progress->getRetryButton(), ProgBar::retryId); // "Transmit"
+    // started here, held back while no editor is open: the next editor asks
+    rig.main->getTransfers().startTransfer (MidiCntrState::transmitOneGroup, 2, 3);
+    ASSERT_NE (rig.main->getOverlays().getProgress(), nullptr);
+    rig.main->stsButtonClicked (&rig.main->getOverlays().getProgress()->getRetryButton(), ProgBar::retryId); // "Transmit"
+    ASSERT_TRUE (engine.isBusy());
+    rig.editor.reset();
+    ASSERT_TRUE (waitUntil ([&] { return ! engine.isBusy(); }, 10000));
+    EXPECT_TRUE (engine.getTransferStatus().held);
+    rig.editor.reset (dynamic_cast<MorvexAudioProcessorEditor*> (rig.processor->createEditor()));
+    rig.main = rig.editor->getMainComp();
+
+    ProgBar* progress = nullptr;
     ASSERT_TRUE (pumpUntil ([&] { progress = rig.main->getOverlays().getProgress();
                                   return progress != nullptr && progress->getOverallText() == "No backup taken"; }, 10000));
-    EXPECT_EQ (progress->getReportLines()[1].trim(), ProgramLocation::locationText (3, 9));
+    EXPECT_EQ (progress->getReportLines()[1].trim(), ProgramLocation::locationText (2, 9));
     EXPECT_EQ (progress->getRetryButton().getCaption(), "Transmit anyway");
-    EXPECT_EQ (rig.instrument->getProgram (3, 9), old) << "nothing sent yet";
+    EXPECT_EQ (rig.instrument->getProgram (2, 9), old) << "nothing sent yet";
 
-    rig.instrument->setUnanswered (3, 9, false);
+    rig.instrument->setUnanswered (2, 9, false);
     rig.main->stsButtonClicked (&progress->getRetryButton(), ProgBar::retryId);
-    ASSERT_TRUE (pumpUntil ([&] { return ! engine.isBusy() && rig.instrument->getProgram (3, 39) == namedRecord ("Sent 39"); }, 20000));
-    EXPECT_EQ (rig.instrument->getProgram (3, 9), namedRecord ("Sent 9"));
+    ASSERT_TRUE (pumpUntil ([&] { return ! engine.isBusy() && rig.instrument->getProgram (2, 39) == namedRecord ("Sent 39"); }, 20000))
+        << "the held transmission, group 3's programs to group 2";
+    EXPECT_EQ (rig.instrument->getProgram (2, 9), namedRecord ("Sent 9"));
+    EXPECT_EQ (rig.instrument->getProgram (3, 9), untouched) << "nothing else was sent";
 }
 
 TEST (HistoryWindow, ASnapshotSendsBackTheSlotsThatDifferAndCanBePinned)
