@@ -19,6 +19,9 @@ MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const 
     sysexAssembly.reserve (4096);
     sysexDispatch.reserve (4096);
     nrpnScratch.ensureSize (256);
+    // before a port opens: from then on the instrument sync's poll may run on the message thread
+    slotAnswers.reserve (16);
+    historyNotes.reserve (ProgramLocation::numPrograms);
 
     loadSettings();
 
@@ -41,8 +44,6 @@ MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const 
     groupKnowledge.read (known.bytes.getData(), known.bytes.getSize());
     sharedFiles.knownLoaded (known);
     pluginBank.initialise (true);
-    slotAnswers.reserve (16);
-    historyNotes.reserve (ProgramLocation::numPrograms);
     // the sound the plug-in starts with is unedited until someone edits it
     currentSound.arrived = pluginBank.single();
 

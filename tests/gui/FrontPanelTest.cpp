@@ -728,6 +728,8 @@ TEST (FrontPanelProgrammer, ProgramKeySequencesSelectSendAndShowTheStoredProgram
     {
         SCOPED_TRACE (c.what);
         EditorRig rig;
+        // a group received before: the selection asks nothing back (its own test is the group manager's)
+        rig.engine().getGroupKnowledge().mark (c.group, GroupKnowledge::Known::received, juce::Time::currentTimeMillis());
         auto& display = rig.main->getEditorPanel().getSurface().getProgramDisplay();
         for (const auto k : c.keys)
             pressProgrammerKey (*rig.main, k);
