@@ -220,10 +220,13 @@ TEST (ProgramHistory, WhatTheEditorReceivesWritesAndTransmitsIsKept)
         { "WRITE", [] (EngineRig& rig)
           {
               ASSERT_TRUE (rig.engine->writeProgram (2, 5, recordNumbered (55)));
+              // compared below with what the instrument holds, once the dump has reached it
+              ASSERT_TRUE (waitUntil ([&] { return rig.instrument->getProgram (2, 5) == recordNumbered (55); }));
           }, { { 2, 5 } }, Origin::written, false },
         { "a version restored from the history", [] (EngineRig& rig)
           {
               ASSERT_TRUE (rig.engine->writeProgram (4, 6, recordNumbered (66), Origin::restored));
+              ASSERT_TRUE (waitUntil ([&] { return rig.instrument->getProgram (4, 6) == recordNumbered (66); }));
           }, { { 4, 6 } }, Origin::restored, false },
         { "a group transmitted", [] (EngineRig& rig)
           {
