@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/MidiDevices.h"
-#include "midi/SimulatedProphet.h"
+#include "support/FaultyProphet.h"
 #include "plugin/MorvexAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -27,7 +27,7 @@ struct BenchRig
     MidiCntrState& engine() { return processor->getEngine(); }
 
     juce::File folder = juce::File::createTempFile ("morvex-bench");
-    std::shared_ptr<SimulatedProphet> instrument = std::make_shared<SimulatedProphet>();
+    std::shared_ptr<FaultyProphet> instrument = std::make_shared<FaultyProphet>();
     std::shared_ptr<MidiDevices> devices = std::make_shared<MidiDevices> (false);
     std::unique_ptr<MorvexAudioProcessor> processor;
 };

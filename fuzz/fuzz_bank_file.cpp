@@ -1,6 +1,6 @@
 // A preset-bank file (.fxb) as a user picks it: any bytes. A file too short for the 40 presets
 // changes none; any other replaces exactly the 40, and touches nothing else.
-#include "plugin/PluginChunks.h"
+#include "store/PluginChunks.h"
 
 #include <cstring>
 

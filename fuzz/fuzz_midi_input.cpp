@@ -17,7 +17,7 @@
 #include "FuzzInput.h"
 #include "groups/GroupsDataFile.h"
 #include "midi/MidiCntrState.h"
-#include "midi/SimulatedProphet.h"
+#include "support/FaultyProphet.h"
 
 #include <array>
 #include <cstdio>
@@ -127,7 +127,7 @@ private:
 class Devices final : public MidiDeviceSeam
 {
 public:
-    Devices (std::shared_ptr<SimulatedProphet> prophet, std::shared_ptr<VirtualMidiEndpoint> driver)
+    Devices (std::shared_ptr<FaultyProphet> prophet, std::shared_ptr<VirtualMidiEndpoint> driver)
         : instrument (std::move (prophet))
     {
         listed.addVirtualDevice (instrument); // entry 1
@@ -148,7 +148,7 @@ public:
     }
 
 private:
-    std::shared_ptr<SimulatedProphet> instrument;
+    std::shared_ptr<FaultyProphet> instrument;
     MidiDevices listed { false };
 };
 
@@ -200,7 +200,7 @@ struct Rig
         writePlainly (folder.getChildFile (SettingsFolder::settingsFileName), settings.data(), settings.size());
         writePlainly (folder.getChildFile (SettingsFolder::portsFileName), portsFile.getData(), portsFile.getSize());
 
-        instrument = std::make_shared<SimulatedProphet>();
+        instrument = std::make_shared<FaultyProphet>();
         instrument->setLogging (false);
         driver = std::make_shared<Driver>();
         instrument->connectInput (driver.get());
@@ -240,7 +240,7 @@ struct Rig
 
     Place& place;
     double now = 1.0e6; // the script's clock: the instrument sync's and the group transfers'
-    std::shared_ptr<SimulatedProphet> instrument;
+    std::shared_ptr<FaultyProphet> instrument;
     std::shared_ptr<Driver> driver;
     std::shared_ptr<Devices> devices;
     MidiCntrState* engine = nullptr;

@@ -1,6 +1,6 @@
 // A preset file (.fxp) as a user picks it: any bytes. A file shorter than a preset gives nothing;
 // any other gives bytes 28 to 155, whatever the first 28 say; made again, it reads the same.
-#include "plugin/PluginChunks.h"
+#include "store/PluginChunks.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "groups/GroupsDataFile.h"
 #include "midi/PortSettings.h"
 #include "model/GlobalSettings.h"
-#include "plugin/SettingsBlock.h"
+#include "store/SettingsBlock.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The host hands back whatever it stored: bank and program chunks of any length. Chunks made
 // from what was restored read back the same.
-#include "plugin/PluginChunks.h"
+#include "store/PluginChunks.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -5,14 +5,14 @@
 #include "groups/FactoryData.h"
 #include "groups/GroupsDataFile.h"
 #include "librarian/LibraryFile.h"
-#include "librarian/ProgramHistory.h"
 #include "librarian/ProgramFile.h"
+#include "librarian/ProgramHistory.h"
 #include "midi/PortSettings.h"
-#include "model/GlobalSettings.h"
 #include "model/DSI_Program.h"
+#include "model/GlobalSettings.h"
 #include "model/ParTable.h"
-#include "plugin/PluginChunks.h"
-#include "plugin/SettingsBlock.h"
+#include "store/PluginChunks.h"
+#include "store/SettingsBlock.h"
 
 namespace
 {

@@ -19,11 +19,11 @@
 // controls away from the stored program, so they wear their marks; --edits compare then presses
 // COMPARE. --standalone on makes the processor the standalone app's, which greys what only a host
 // gives a meaning to. The processor runs in a home of its own, with the simulated instrument as its only device.
-#include "gui/BankComp.h"
-#include "gui/ContainerClass.h"
-#include "gui/MainComp.h"
+#include "gui/editor/MainComp.h"
+#include "gui/librarian/BankComp.h"
+#include "gui/librarian/ContainerClass.h"
 #include "midi/MidiDevices.h"
-#include "midi/SimulatedProphet.h"
+#include "support/FaultyProphet.h"
 #include "plugin/MorvexAudioProcessor.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
 
@@ -110,7 +110,7 @@ int main (int argc, char** argv)
     int result = 1;
     {
         auto devices = std::make_shared<MidiDevices> (false);
-        auto instrument = std::make_shared<SimulatedProphet>();
+        auto instrument = std::make_shared<FaultyProphet>();
         devices->addVirtualDevice (instrument);
         if (standalone)
             juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);

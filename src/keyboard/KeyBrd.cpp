@@ -1,10 +1,11 @@
 #include "keyboard/KeyBrd.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "midi/MidiCntrState.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 KeyBrd::KeyBrd (MidiCntrState& e)
-    : engine (e), velocity (e), pitch (e, WheelCnt::pitchWheel), modulation (e, WheelCnt::modulationWheel),
-      keys (e), octave (e), player (e)
+    : engine (e), velocity (e.getKeyPlayer()), pitch (e, WheelCnt::pitchWheel), modulation (e, WheelCnt::modulationWheel),
+      keys (e), octave (e.getKeyPlayer()), player (e.getKeyPlayer())
 {
     // it paints every pixel of its bounds: the window need not paint under it
     setOpaque (true);

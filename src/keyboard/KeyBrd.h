@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gui/WheelCnt.h"
 #include "keyboard/KeyPlayClass.h"
 #include "keyboard/OctaveKeyClass.h"
 #include "keyboard/PianoPad.h"
 #include "keyboard/VelIndClass.h"
+#include "widgets/WheelCnt.h"
 
 /** The strip under the front panel for auditioning: the velocity indicator, the pitch and
     modulation wheels, the octave selector, 65 keys and the computer-key player, with the

@@ -1,15 +1,15 @@
 #include "keyboard/KeyPlayClass.h"
-#include "gui/Artwork.h"
-#include "midi/MidiCntrState.h"
+#include "midi/engine/ComputerKeyPlayer.h"
+#include "widgets/Artwork.h"
 
-KeyPlayClass::KeyPlayClass (MidiCntrState& e) : engine (e)
+KeyPlayClass::KeyPlayClass (ComputerKeyPlayer& p) : player (p)
 {
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
     isLetterHeld = [] (int letterIndex)
     {
-        return juce::KeyPress::isKeyCurrentlyDown (MidiCntrState::noteLetters[letterIndex])
-            || juce::KeyPress::isKeyCurrentlyDown (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) MidiCntrState::noteLetters[letterIndex]));
+        return juce::KeyPress::isKeyCurrentlyDown (ComputerKeyPlayer::noteLetters[letterIndex])
+            || juce::KeyPress::isKeyCurrentlyDown (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) ComputerKeyPlayer::noteLetters[letterIndex]));
     };
     setScale (1.0f);
 }
@@ -17,12 +17,12 @@ KeyPlayClass::KeyPlayClass (MidiCntrState& e) : engine (e)
 KeyPlayClass::~KeyPlayClass()
 {
     stopTimer();
-    engine.releaseKeyNotes();
+    player.releaseKeyNotes();
 }
 
 void KeyPlayClass::focusLost (FocusChangeType)
 {
-    engine.releaseKeyNotes();
+    player.releaseKeyNotes();
 }
 
 void KeyPlayClass::setScale (float newScale)
@@ -78,7 +78,7 @@ bool KeyPlayClass::deliver (int code, const juce::ModifierKeys& mods)
 
 bool KeyPlayClass::keyPressed (const juce::KeyPress& key)
 {
-    engine.clearKeyStatus();
+    player.clearKeyStatus();
     const auto mods = key.getModifiers();
     auto taken = false;
 
@@ -93,12 +93,12 @@ bool KeyPlayClass::keyPressed (const juce::KeyPress& key)
     if (code == juce::KeyPress::spaceKey)
         code = ' ';
     if (! taken && code >= 0 && code <= 255 && mods.isShiftDown()
-        && engine.getSettings().getByte (SettingsBlock::keyPlayOffset) == 1)
-        taken = engine.keyPlay (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code) + 32);
+        && player.isOn())
+        taken = player.keyPlay (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code) + 32);
 
     if (taken)
     {
-        shown = engine.getKeyStatus();
+        shown = player.getKeyStatus();
         repaint();
         startTimer (statusMs);
     }
@@ -107,7 +107,7 @@ bool KeyPlayClass::keyPressed (const juce::KeyPress& key)
 
 bool KeyPlayClass::keyStateChanged (bool)
 {
-    engine.keyRelease (isLetterHeld);
+    player.keyRelease (isLetterHeld);
     return false;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "gui/OwnListeners.h"
 #include "keyboard/KeyPlayListener.h"
+#include "widgets/OwnListeners.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
-class MidiCntrState;
+class ComputerKeyPlayer;
 
 /** Where the computer's keys arrive while it has the keyboard focus. Editing keys (Escape,
     arrows, F1..F12 and the like) and keys with a modifier go to the listeners as shortcuts; with
@@ -20,7 +20,7 @@ public:
     static constexpr int baseX = 400, baseY = 4, baseWidth = 200, baseHeight = 12;
     static constexpr int statusMs = 750;
 
-    explicit KeyPlayClass (MidiCntrState& engine);
+    explicit KeyPlayClass (ComputerKeyPlayer& player);
     /** Switches off the notes its keys left on. */
     ~KeyPlayClass() override;
 
@@ -53,7 +53,7 @@ private:
     void timerCallback() override;
     bool deliver (int code, const juce::ModifierKeys& mods);
 
-    MidiCntrState& engine;
+    ComputerKeyPlayer& player;
     OwnListeners<KeyPlayListener> listeners;
     int panelCode = 0;
     juce::String shown;

@@ -1,8 +1,8 @@
 #include "keyboard/OctaveKeyClass.h"
 #include "keyboard/PianoPad.h"
-#include "midi/MidiCntrState.h"
+#include "midi/engine/ComputerKeyPlayer.h"
 
-OctaveKeyClass::OctaveKeyClass (MidiCntrState& e) : engine (e)
+OctaveKeyClass::OctaveKeyClass (ComputerKeyPlayer& p) : player (p)
 {
     setScale (1.0f);
     refresh();
@@ -16,7 +16,7 @@ void OctaveKeyClass::setScale (float keyboardScale)
 
 void OctaveKeyClass::refresh()
 {
-    shownBase = juce::jlimit (0, highestBase, (int) engine.getSettings().getByte (SettingsBlock::keyBaseNoteOffset));
+    shownBase = juce::jlimit (0, highestBase, player.getBaseNote());
     repaint();
 }
 
@@ -29,10 +29,10 @@ void OctaveKeyClass::mouseDrag (const juce::MouseEvent& e)
 {
     const auto note = (int) (e.position.x / scale / unitsPerNote());
     const auto base = juce::jlimit (0, highestBase, (note / 12) * 12);
-    if (base == engine.getSettings().getByte (SettingsBlock::keyBaseNoteOffset))
+    if (base == player.getBaseNote())
         return;
 
-    engine.getSettings().setByte (SettingsBlock::keyBaseNoteOffset, (uint8_t) base);
+    player.setBaseNote (base);
     refresh();
     if (onBaseChosen)
         onBaseChosen();

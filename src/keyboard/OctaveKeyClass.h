@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class MidiCntrState;
+class ComputerKeyPlayer;
 
 /** The whole MIDI note range in miniature, with the span the on-screen keys cover left bright.
     Clicking or dragging picks the octave under the pointer: its C becomes the base note. */
@@ -14,7 +14,7 @@ public:
     static constexpr int unitWidth = 269, unitHeight = 16, highestBase = 72;
     static constexpr float drawScale = 0.7f;
 
-    explicit OctaveKeyClass (MidiCntrState& engine);
+    explicit OctaveKeyClass (ComputerKeyPlayer& player);
 
     /** The keyboard's scale; the selector is drawn at 0.7 of it. */
     void setScale (float keyboardScale);
@@ -33,7 +33,7 @@ public:
 private:
     float unitsPerNote() const noexcept { return (float) unitWidth / 128.0f; }
 
-    MidiCntrState& engine;
+    ComputerKeyPlayer& player;
     float scale = drawScale;
     int shownBase = 0;
 

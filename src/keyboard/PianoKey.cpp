@@ -1,7 +1,7 @@
 #include "keyboard/PianoKey.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
 #include "midi/MidiCntrState.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {

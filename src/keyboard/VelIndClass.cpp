@@ -1,9 +1,9 @@
 #include "keyboard/VelIndClass.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
-#include "midi/MidiCntrState.h"
+#include "midi/engine/ComputerKeyPlayer.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
-VelIndClass::VelIndClass (MidiCntrState& e) : engine (e)
+VelIndClass::VelIndClass (ComputerKeyPlayer& p) : player (p)
 {
     setScale (1.0f);
 }
@@ -16,7 +16,7 @@ void VelIndClass::setScale (float newScale)
 
 int VelIndClass::getVelocity() const noexcept
 {
-    return engine.getSettings().getByte (SettingsBlock::keyVelocityOffset);
+    return player.getVelocity();
 }
 
 void VelIndClass::mouseDown (const juce::MouseEvent& e)
@@ -31,7 +31,7 @@ void VelIndClass::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const auto v = juce::jlimit (0, 127, 127 - (int) ((float) e.y / scale));
-    engine.getSettings().setByte (SettingsBlock::keyVelocityOffset, (uint8_t) v);
+    player.setVelocity (v);
     repaint();
 }
 

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class MidiCntrState;
+class ComputerKeyPlayer;
 
 /** The velocity the keys play with (settings byte 222): a bar filled to v / 127 of its height and
     the number. Dragging in the bar sets it. */
@@ -11,7 +11,7 @@ class VelIndClass : public juce::Component
 public:
     static constexpr int baseWidth = 70, baseHeight = 120, dragZone = 40;
 
-    explicit VelIndClass (MidiCntrState& engine);
+    explicit VelIndClass (ComputerKeyPlayer& player);
 
     void setScale (float newScale);
     int getVelocity() const noexcept;
@@ -21,7 +21,7 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
 
 private:
-    MidiCntrState& engine;
+    ComputerKeyPlayer& player;
     float scale = 1.0f;
     bool dragging = false;
 

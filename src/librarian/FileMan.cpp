@@ -1,9 +1,9 @@
 #include "librarian/FileMan.h"
 #include "model/ParTable.h"
 
-#include "plugin/SafeFile.h"
-#include "plugin/SharedFile.h"
-#include "plugin/SettingsFolder.h"
+#include "store/SafeFile.h"
+#include "store/SettingsFolder.h"
+#include "store/SharedFile.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "librarian/LibraryFile.h"
 #include "librarian/LibraryMerge.h"
 #include "model/ValueFormat.h"
-#include "plugin/SafeFile.h"
+#include "store/SafeFile.h"
 
 #include <algorithm>
 #include <cstring>

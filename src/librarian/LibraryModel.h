@@ -5,7 +5,7 @@
 #include "librarian/RecordIndex.h"
 #include "model/DSI_Program.h"
 #include "model/ProgramSysex.h"
-#include "plugin/SharedFile.h"
+#include "store/SharedFile.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "librarian/ProgramHistory.h"
-#include "plugin/SafeFile.h"
-#include "plugin/SharedFile.h"
+#include "store/SafeFile.h"
+#include "store/SharedFile.h"
 
 #include <algorithm>
 #include <cstring>

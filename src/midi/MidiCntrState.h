@@ -3,36 +3,46 @@
 #include "groups/Bank_Program.h"
 #include "groups/GroupKnowledge.h"
 #include "librarian/ProgramHistory.h"
+#include "midi/CurrentSound.h"
+#include "midi/GroupTransfer.h"
+#include "midi/InstrumentSync.h"
 #include "midi/MIDI_PORTS_Control.h"
 #include "midi/MidiDeviceSeam.h"
 #include "midi/MidiDevices.h"
-#include "midi/CurrentSound.h"
-#include "midi/EventQueue.h"
-#include "midi/GroupTransfer.h"
-#include "midi/InstrumentSync.h"
-#include "midi/PortSettings.h"
 #include "midi/SharedFileSync.h"
 #include "midi/StateEvent.h"
 #include "midi/StoredSource.h"
-#include "midi/ToHostBuffer.h"
-#include "midi/stateListener.h"
+#include "midi/engine/ComputerKeyPlayer.h"
+#include "midi/engine/EngineEvents.h"
+#include "midi/engine/HistoryKeeper.h"
+#include "midi/engine/HostMidiBridge.h"
+#include "midi/engine/InputDispatch.h"
+#include "midi/engine/OutgoingMessages.h"
+#include "midi/engine/SelectionCheck.h"
+#include "midi/engine/SettingsAndPorts.h"
+#include "midi/engine/TransferTarget.h"
 #include "model/GlobalSettings.h"
 #include "model/ParTable.h"
-#include "plugin/Cable_Listener.h"
-#include "plugin/SettingsBlock.h"
-#include "plugin/SettingsFolder.h"
+#include "store/SettingsFolder.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class SoundHistory;
-#include <atomic>
-#include <map>
-#include <memory>
 
 /** The MIDI engine: everything that outlives an editor window. It owns the ports, the settings,
     the parameter table, the mirror of the instrument's memory and the plug-in's own bank, and it
     is the one road to and from the instrument.
+
+    It is a thin front over parts with one thread each, which the rest of the code may take alone:
+    SettingsAndPorts (message thread), OutgoingMessages (any thread),
+    ComputerKeyPlayer (message thread), InputDispatch (MIDI input thread), HostMidiBridge (audio
+    thread), EngineEvents (posted anywhere, drained on the message thread), SelectionCheck and
+    HistoryKeeper (noted anywhere, acted on by the message thread), and TransferTarget (the
+    transfer's thread, or the input thread as answers arrive). What stays here is the program selection, the mirror and the globals,
+    detection, and the transfers' and WRITE's front end, on the message thread unless said.
 
     Construction reads the settings file, the ports file (and opens the saved ports) and the
     program groups file; destruction writes the settings and the groups and closes the ports. */
@@ -40,15 +50,11 @@ class MidiCntrState : public juce::MidiInputCallback,
                       public juce::ChangeBroadcaster
 {
 public:
-    static constexpr int numInstrumentBanks = 10;
-    static constexpr int numDelays = 7;
-    static constexpr size_t maximumSysexSize = 65536; // far above any message of the instrument's
-    static constexpr size_t eventQueueSize = 4096;
-
-    struct HostParam
-    {
-        int parameter = 0, value = 0;
-    };
+    static constexpr int numInstrumentBanks = ProgramLocation::numGroups;
+    static constexpr int numDelays = SettingsAndPorts::numDelays;
+    static constexpr size_t maximumSysexSize = InputDispatch::maximumSysexSize;
+    static constexpr size_t eventQueueSize = EngineEvents::queueSize;
+    using HostParam = EngineEvents::HostParam;
 
     /** What a group transfer covers; the values are the group manager's transfer kinds. */
     enum TransferKind
@@ -81,7 +87,8 @@ public:
 
     // --- files
     const juce::File& getSettingsFolder() const noexcept { return settingsFolder; }
-    SettingsBlock& getSettings() noexcept { return settings; }
+    SettingsBlock& getSettings() noexcept { return settingsAndPorts.getSettings(); }
+    const SettingsBlock& getSettings() const noexcept { return settingsAndPorts.getSettings(); }
     /** Writes what this instance changed in the settings or the groups now, merged onto the file
         as another instance may have left it; the files are also kept in step on their own. */
     void saveSettings();
@@ -90,13 +97,22 @@ public:
 
     // --- ports
     MIDI_PORTS_Control& getPorts() noexcept { return ports; }
-    const PortSettings& getPortSettings() const noexcept { return portSettings; }
-    void loadPortSettings();
-    void savePortSettings();
-    void openInput (int entry);
-    void openOutput (int entry);
-    void selectInputPort (int entry);
-    void selectOutputPort (int entry);
+    const PortSettings& getPortSettings() const noexcept { return settingsAndPorts.getPortSettings(); }
+    void loadPortSettings() { settingsAndPorts.loadPortSettings(); }
+    void savePortSettings() { sharedFiles.syncPorts(); }
+    void openInput (int entry) { settingsAndPorts.openInput (entry); }
+    void openOutput (int entry) { settingsAndPorts.openOutput (entry); }
+    void selectInputPort (int entry) { settingsAndPorts.selectInputPort (entry); }
+    void selectOutputPort (int entry) { settingsAndPorts.selectOutputPort (entry); }
+
+    // --- the engine's parts
+    SettingsAndPorts& getSettingsAndPorts() noexcept { return settingsAndPorts; }
+    OutgoingMessages& getOutgoing() noexcept { return outgoing; }
+    ComputerKeyPlayer& getKeyPlayer() noexcept { return keyPlayer; }
+    HostMidiBridge& getHostBridge() noexcept { return hostBridge; }
+    EngineEvents& getEvents() noexcept { return events; }
+    SelectionCheck& getSelectionCheck() noexcept { return selectionCheck; }
+    HistoryKeeper& getHistoryKeeper() noexcept { return historyKeeper; }
 
     // --- data
     ParTable& getParTable() noexcept { return parTable; }
@@ -108,8 +124,8 @@ public:
         Returns true when the stored byte changed. Message thread. */
     bool setGlobal (int index, int value);
 
-    int getMidiChannel() const noexcept { return midiChannel.load(); }
-    void setMidiChannel (int channel);
+    int getMidiChannel() const noexcept { return settingsAndPorts.getMidiChannel(); }
+    void setMidiChannel (int channel) { settingsAndPorts.setMidiChannel (channel); }
 
     /** The channel menu's change: takes the channel and tells the editor, if it differs. */
     void changeChannel (int channel);
@@ -130,20 +146,23 @@ public:
         is not known to match, is asked of the instrument (on-line, both ports open, no transfer
         running), so the panel shows what it plays. Selections may come from the audio thread,
         which must not send requests: they only leave the slot here. */
-    void confirmSelection();
+    void confirmSelection() { selectionCheck.confirm(); }
     /** Message thread: the answers to those requests correct the mirror, unless the slot was
         changed here meanwhile, and the sound, while it is still that slot's program unedited. */
-    void applySlotAnswers();
+    void applySlotAnswers() { selectionCheck.applyAnswers(); }
 
     // --- the instrument's memory over time
     /** A program seen entering or leaving a slot of the instrument; kept in the program history
         at the next `keepHistory`. Any thread but the audio thread. */
-    void noteInHistory (int group, int program, const ProgramSysex::Record& record, ProgramHistory::Origin origin);
+    void noteInHistory (int group, int program, const ProgramSysex::Record& record, ProgramHistory::Origin origin)
+    {
+        historyKeeper.note (group, program, record, origin);
+    }
     /** Message thread (the instrument sync's poll): what was noted goes into the program history,
         and a complete receive of all 400 slots becomes a snapshot. A failure is told and logged. */
-    void keepHistory();
+    void keepHistory() { historyKeeper.keep(); }
     /** The program history, taken in from its file on first use. Message thread. */
-    ProgramHistory& getProgramHistory();
+    ProgramHistory& getProgramHistory() { return historyKeeper.get(); }
     using StoredSource = ::StoredSource;
 
     /** A loaded or pasted program: into the mirror at (bank, program), or as the edit buffer. */
@@ -166,32 +185,31 @@ public:
     void setSoundHistory (SoundHistory* history) noexcept { soundHistory = history; }
 
     // --- who reports panel edits to the host (the processor)
-    void addCableListener (Cable_Listener* listener);
-    void removeCableListener (Cable_Listener* listener);
+    void addCableListener (Cable_Listener* listener) { events.addCableListener (listener); }
+    void removeCableListener (Cable_Listener* listener) { events.removeCableListener (listener); }
     /** A panel edit: every cable listener reports it to the host. Message thread. */
-    void paramEdited (int parameter, int value);
+    void paramEdited (int parameter, int value) { events.paramEdited (parameter, value); }
 
     // --- options
-    bool isSendClockOn() const noexcept           { return sendClock.load(); }
-    void setSendClock (bool on);
-    int getBlockSize() const noexcept             { return blockSize.load(); }
-    // Every block: a store with no barrier, as nothing else is published with it.
-    void setBlockSize (int numSamples) noexcept   { blockSize.store (numSamples, std::memory_order_relaxed); }
-    bool isInThruOn() const noexcept              { return inThru.load(); }
-    bool isHostThruOn() const noexcept            { return hostThru.load(); }
-    bool isProgramChangeAutomationOn() const noexcept { return programChangeAutomation.load(); }
-    void setInThru (bool on);
-    void setHostThru (bool on);
-    void setProgramChangeAutomation (bool on);
+    bool isSendClockOn() const noexcept           { return settingsAndPorts.isSendClockOn(); }
+    void setSendClock (bool on)                   { settingsAndPorts.setSendClock (on); }
+    int getBlockSize() const noexcept             { return hostBridge.getBlockSize(); }
+    void setBlockSize (int numSamples) noexcept   { hostBridge.setBlockSize (numSamples); }
+    bool isInThruOn() const noexcept              { return settingsAndPorts.isInThruOn(); }
+    bool isHostThruOn() const noexcept            { return settingsAndPorts.isHostThruOn(); }
+    bool isProgramChangeAutomationOn() const noexcept { return settingsAndPorts.isProgramChangeAutomationOn(); }
+    void setInThru (bool on)                      { settingsAndPorts.setInThru (on); }
+    void setHostThru (bool on)                    { settingsAndPorts.setHostThru (on); }
+    void setProgramChangeAutomation (bool on)     { settingsAndPorts.setProgramChangeAutomation (on); }
     /** "Send Program on Project Load" and "Send Program Changes": both on unless switched off. */
-    bool isSendProgramOnLoadOn() const noexcept   { return settings.getByte (SettingsBlock::sendOnLoadOffOffset) == 0; }
-    bool isSendProgramChangesOn() const noexcept  { return settings.getByte (SettingsBlock::sendChangesOffOffset) == 0; }
-    void setSendProgramOnLoad (bool on) noexcept  { settings.setByte (SettingsBlock::sendOnLoadOffOffset, on ? 0 : 1); }
-    void setSendProgramChanges (bool on) noexcept { settings.setByte (SettingsBlock::sendChangesOffOffset, on ? 0 : 1); }
+    bool isSendProgramOnLoadOn() const noexcept   { return getSettings().getByte (SettingsBlock::sendOnLoadOffOffset) == 0; }
+    bool isSendProgramChangesOn() const noexcept  { return getSettings().getByte (SettingsBlock::sendChangesOffOffset) == 0; }
+    void setSendProgramOnLoad (bool on) noexcept  { getSettings().setByte (SettingsBlock::sendOnLoadOffOffset, on ? 0 : 1); }
+    void setSendProgramChanges (bool on) noexcept { getSettings().setByte (SettingsBlock::sendChangesOffOffset, on ? 0 : 1); }
     /** The group manager's "Use Loaded Data": a program picked in its list is taken from the
         mirror as it stands instead of being selected on the instrument. Off at start. */
-    bool isLoadStoredProgramsOn() const noexcept      { return loadStoredPrograms.load(); }
-    void setLoadStoredPrograms (bool on) noexcept     { loadStoredPrograms = on; }
+    bool isLoadStoredProgramsOn() const noexcept  { return settingsAndPorts.isLoadStoredProgramsOn(); }
+    void setLoadStoredPrograms (bool on) noexcept { settingsAndPorts.setLoadStoredPrograms (on); }
 
     // --- detection: off-line from a request until the instrument's global dump answers
     bool isOnline() const noexcept { return globalDumpReceived.load(); }
@@ -199,7 +217,7 @@ public:
         editor's copy ever received from the instrument or sent to it, and never answered. */
     bool shouldOfferFullReceive() const;
     /** The offer was answered, either way: it is not made again, by any instance. */
-    void fullReceiveOfferAnswered() noexcept { settings.setByte (SettingsBlock::fullReceiveOfferedOffset, 1); }
+    void fullReceiveOfferAnswered() noexcept { getSettings().setByte (SettingsBlock::fullReceiveOfferedOffset, 1); }
     static const juce::String fullReceiveQuestion;
 
     // --- group transfers: they run here, so they go on with the editor closed
@@ -231,8 +249,8 @@ public:
     bool sendHeldTransfer();
 
     // --- backups: what a WRITE or a transmission is about to replace, kept in the history
-    bool isBackupOn() const noexcept  { return settings.getByte (SettingsBlock::backupOffOffset) == 0; }
-    void setBackup (bool on) noexcept { settings.setByte (SettingsBlock::backupOffOffset, on ? 0 : 1); }
+    bool isBackupOn() const noexcept  { return getSettings().getByte (SettingsBlock::backupOffOffset) == 0; }
+    void setBackup (bool on) noexcept { getSettings().setByte (SettingsBlock::backupOffOffset, on ? 0 : 1); }
     /** Whether overwrites are backed up now: the option is on, the answers can be heard and the
         history can keep them. Message thread. */
     bool backsUp();
@@ -277,136 +295,101 @@ public:
     /** True the first time an editor is built for this plug-in instance, false after. */
     bool firstEditorOpened() noexcept { return ! editorOpenedBefore.exchange (true); }
 
-    // --- computer-key play (message thread): notes from the computer's letter keys
-    /** The letters that play the notes of one octave, C to B, from the base note up. */
-    static constexpr const char* noteLetters = "zsxdcvgbhnjm";
-    /** A key for the player, as a lower-case character code: a note letter, u/i (velocity down/up),
-        o/p (octave down/up), or 64 (every note off). Returns whether it was taken. */
-    bool keyPlay (int code);
-    /** The note at base note + offset, unless it is 128 or above or already on from a key. */
-    bool noteOnFromKey (int offset);
-    void noteOffFromKey (int note);
-    /** A key went up or down: the first note letter that is no longer held (`held` tells, by its
-        position in noteLetters) but whose note is still on gets its note off; one per call. */
-    void keyRelease (const std::function<bool (int letterIndex)>& held);
-    bool isKeyNoteOn (int note) const noexcept { return juce::isPositiveAndBelow (note, 128) && keyNotes[(size_t) note] != 0; }
-    /** Every note a computer key left on goes off (the keys can no longer be heard going up). */
-    void releaseKeyNotes();
-    /** What the last key did, for the keyboard's status line. */
-    const juce::String& getKeyStatus() const noexcept { return keyStatus; }
-    void clearKeyStatus() { keyStatus.clear(); }
-    /** "C" … "B" for note % 12 followed by note / 12: note 60 is "C5". */
-    static juce::String noteName (int note);
+    // --- computer-key play (message thread): see ComputerKeyPlayer
+    static constexpr const char* noteLetters = ComputerKeyPlayer::noteLetters;
+    bool keyPlay (int code) { return keyPlayer.keyPlay (code); }
+    bool noteOnFromKey (int offset) { return keyPlayer.noteOnFromKey (offset); }
+    void noteOffFromKey (int note) { keyPlayer.noteOffFromKey (note); }
+    void keyRelease (const std::function<bool (int letterIndex)>& held) { keyPlayer.keyRelease (held); }
+    bool isKeyNoteOn (int note) const noexcept { return keyPlayer.isKeyNoteOn (note); }
+    void releaseKeyNotes() { keyPlayer.releaseKeyNotes(); }
+    const juce::String& getKeyStatus() const noexcept { return keyPlayer.getKeyStatus(); }
+    void clearKeyStatus() { keyPlayer.clearKeyStatus(); }
+    static juce::String noteName (int note) { return ComputerKeyPlayer::noteName (note); }
 
-    // --- events for the editor and edits for the host
-    void postEvent (int32_t code);
-    void addStateListener (stateListener* listener);
-    void removeStateListener (stateListener* listener);
-    /** Message thread: takes every queued event, oldest first; when some could not be queued,
-        codes that refresh everything the editor shows (the edit buffer, the groups, the on-line
-        state, a transfer that has ended) come last. */
-    void drainEvents (std::vector<int32_t>& out);
-    /** Message thread: takes every queued (parameter, value) pair for the host. */
-    void drainHostParams (std::vector<HostParam>& out) { hostParams.drainInto (out); }
-    /** Delivers a pending listener notification now (for callers without a running message loop). */
-    void dispatchPendingNotifications();
-    void reportToHost (int parameter, int value);
+    // --- events for the editor and edits for the host: see EngineEvents
+    void postEvent (int32_t code) { events.post (code); }
+    void addStateListener (stateListener* listener) { events.addStateListener (listener); }
+    void removeStateListener (stateListener* listener) { events.removeStateListener (listener); }
+    void drainEvents (std::vector<int32_t>& out) { events.drain (out); }
+    void drainHostParams (std::vector<HostParam>& out) { events.drainHostParams (out); }
+    void dispatchPendingNotifications() { events.dispatchPending(); }
+    void reportToHost (int parameter, int value) { events.reportToHost (parameter, value); }
 
-    // --- the host's MIDI, once per block on the audio thread
-    void handleHostMidi (juce::MidiBuffer& hostBuffer, int numSamples, int sampleRate);
-    void setSampleRate (int sampleRateHz) noexcept;
-    int getSampleRate() const noexcept { return storedSampleRate.load(); }
-    int getSampleRateIndex() const noexcept { return sampleRateIndex.load(); }
-    int currentLatencyDelay() const noexcept;
+    // --- the host's MIDI, once per block on the audio thread: see HostMidiBridge
+    void handleHostMidi (juce::MidiBuffer& hostBuffer, int numSamples, int sampleRate)
+    {
+        hostBridge.handleHostMidi (hostBuffer, numSamples, sampleRate);
+    }
+    void setSampleRate (int sampleRateHz) noexcept { hostBridge.setSampleRate (sampleRateHz); }
+    int getSampleRate() const noexcept { return hostBridge.getSampleRate(); }
+    int getSampleRateIndex() const noexcept { return hostBridge.getSampleRateIndex(); }
+    int currentLatencyDelay() const noexcept { return hostBridge.currentLatencyDelay(); }
 
     // --- latency (per sample-rate index; applied while the mode is below 100)
-    int getLatencyMode() const noexcept { return latencyMode.load(); }
-    int getDelay (int index) const noexcept;
+    int getLatencyMode() const noexcept { return settingsAndPorts.getLatencyMode(); }
+    int getDelay (int index) const noexcept { return settingsAndPorts.getDelay (index); }
     /** Takes a new delay list at once (clock, host thru and automated parameters all read it). */
-    void setLatency (int mode, const std::array<int, numDelays>& newDelays);
+    void setLatency (int mode, const std::array<int, numDelays>& newDelays) { settingsAndPorts.setLatency (mode, newDelays); }
 
-    // --- sending to the instrument; nothing is sent while the output is closed
-    void sendParameter (int parameter, int value, double delayMs, double sampleRate);
-    void sendNrpn (int number, int value);
-    void sendProgramSelect (int bank, int program);
-    void sendNoteOn (int channel, int note, int velocity);
-    void sendNoteOff (int channel, int note);
-    void sendController (int channel, int controller, int value);
+    // --- sending to the instrument (see OutgoingMessages); nothing is sent while the output is closed
+    void sendParameter (int parameter, int value, double delayMs, double sampleRate)
+    {
+        outgoing.sendParameter (parameter, value, delayMs, sampleRate);
+    }
+    void sendNrpn (int number, int value) { outgoing.sendNrpn (number, value); }
+    void sendProgramSelect (int bank, int program) { outgoing.sendProgramSelect (bank, program); }
+    void sendNoteOn (int channel, int note, int velocity) { outgoing.sendNoteOn (channel, note, velocity); }
+    void sendNoteOff (int channel, int note) { outgoing.sendNoteOff (channel, note); }
+    void sendController (int channel, int controller, int value) { outgoing.sendController (channel, controller, value); }
+    /** To the instrument and, in the host's next block, to the host. */
     void sendPitchWheelToAll (int channel, int value);
     void sendRequest (int kind, int bank, int program);
     void requestGlobals();
-    void sendEditBufferDump (const ProgramSysex::Record& record);
-    void sendProgramDump (int group, int program, const ProgramSysex::Record& record);
-    void sendSysEx (const ProgramSysex::Message& message);
+    void sendEditBufferDump (const ProgramSysex::Record& record) { outgoing.sendEditBufferDump (record); }
+    void sendProgramDump (int group, int program, const ProgramSysex::Record& record)
+    {
+        outgoing.sendProgramDump (group, program, record);
+    }
+    void sendSysEx (const ProgramSysex::Message& message) { outgoing.sendSysEx (message); }
 
-    /** Host SysEx not passed on: longer than the audio thread's reserve
-        (MIDI_PORTS_Control::realtimeSysexReserve), or too many waiting. */
-    size_t getDroppedHostThruCount() const noexcept { return droppedHostThru.load(); }
-    /** The editor has shown the notice of a dropped host message: the next drop posts one again. */
-    void hostThruNoticeShown() noexcept { hostThruNoticePending = false; }
-    /** The editor has said that an edit or a note went nowhere; the next one is told again. */
-    void notSentNoticeShown() noexcept { notSentNoticePending = false; }
+    size_t getDroppedHostThruCount() const noexcept { return hostBridge.getDroppedHostThruCount(); }
+    void hostThruNoticeShown() noexcept { hostBridge.hostThruNoticeShown(); }
+    void notSentNoticeShown() noexcept { outgoing.notSentNoticeShown(); }
 
     // --- messages for the host
-    juce::CriticalSection& getEngineLock() noexcept { return engineLock; }
-    ToHostBuffer& getToHostBuffer() noexcept { return toHost; }
+    juce::CriticalSection& getEngineLock() noexcept { return hostBridge.getEngineLock(); }
+    ToHostBuffer& getToHostBuffer() noexcept { return hostBridge.getToHostBuffer(); }
 
-    // --- juce::MidiInputCallback, on the MIDI driver's thread
-    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
-    void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytesSoFar, double timestamp) override;
+    // --- juce::MidiInputCallback, on the MIDI driver's thread: see InputDispatch
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override { input.handleMessage (message); }
+    void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) override { input.handlePartialSysex(); }
 
 private:
+    // The parts act on the engine as its own code does.
     friend class CurrentSound;
     friend class SharedFileSync;
+    friend class SettingsAndPorts;
+    friend class HostMidiBridge;
+    friend class InputDispatch;
 
-    /** Tells the state listeners, on the message thread, that events are waiting. Posting an
-        event only sets a flag, so any thread (the audio thread too) may post without a lock or a
-        message; the listeners hear of it within one tick. */
-    class Notifier : public juce::Timer
-    {
-    public:
-        static constexpr int intervalMs = 15;
-        explicit Notifier (MidiCntrState& e) : engine (e) {}
-        void timerCallback() override;
-
-    private:
-        MidiCntrState& engine;
-    };
-
-    bool passesInThru (const juce::MidiMessage& message);
-    static bool passesHostThru (const juce::MidiMessage& message) noexcept;
-    void handleInputController (int channel, int controller, int value);
-    void bankSelect (std::atomic<int>& pending, int value) noexcept;
-    void hostThruDropped() noexcept;
-    /** An edit or a note with no output open: one notice until the editor has shown it. */
-    void notSent() noexcept;
-    void portsChanged();
-    void handleHostInput (const juce::MidiMessage& message, MIDI_PORTS_Control::Block* thru, int samplePosition);
     /** Makes program `index` current and loads it into the edit buffer; false (nothing changes)
-        past the last group. */
+        past the last group. Any thread (the audio thread, for the host's program changes). */
     bool loadProgram (int index, InstrumentSync::Origin origin, bool notifyHost);
+    /** (bank, program) is current: a program change without a bank select stays in that group. */
     void makeCurrent (int bank, int program) noexcept;
-    void appendToSysex (const juce::uint8* data, int size);
-    void dispatchSysex (const std::vector<uint8_t>& m);
-    void handleProgramDump (const std::vector<uint8_t>& m);
-    void handleEditBufferDump (const std::vector<uint8_t>& m);
-    void handleGlobalDump (const std::vector<uint8_t>& m);
-
-    void loadSettings();
-    /** The block becomes the engine's settings, and what the engine keeps of it follows. */
-    void useSettings (const SettingsBlock& block);
-    void openSavedPort (const juce::String& name, bool isInput);
-    void forgetLastNrpn() noexcept;
-    juce::File file (const char* name) const { return settingsFolder.getChildFile (name); }
+    /** The ports changed: off-line until the instrument answers again. */
+    void portsChanged();
+    /** MIDI input thread: a global dump applied to the copy of the globals (`copy` gets them),
+        returning how many globals it held; the instrument is on-line. */
+    int globalDumpArrived (const uint8_t* data, size_t size, GlobalSettings::Buffer& copy);
+    double transferNow() const { return transferClock != nullptr ? transferClock() : juce::Time::getMillisecondCounterHiRes(); }
 
     const std::shared_ptr<MidiDeviceSeam> devices;
     const juce::File settingsFolder;
-
-    SettingsBlock settings;
-    std::atomic<int> midiChannel { 1 };
-    PortSettings portSettings;
     MIDI_PORTS_Control ports;
     ParTable parTable;
+    SettingsAndPorts settingsAndPorts { *this, *devices, ports };
 
     std::array<std::unique_ptr<Bank_Program>, numInstrumentBanks> instrumentBanks;
     Bank_Program pluginBank { "Program Group" };
@@ -414,118 +397,24 @@ private:
     GlobalSettings::Buffer globals {};
     std::atomic<bool> globalDumpReceived { false };
     std::atomic<int> lastWritten { -1 }; // group × 40 + program
-    // A selection waiting to be asked of the instrument (group × 40 + program, -1 none).
-    std::atomic<int> selectionToConfirm { -1 };
-    // The slots asked of the instrument after a selection: when (the millisecond counter; 0 not
-    // asked), set on the message thread, taken by the MIDI input thread as the answer arrives,
-    // which leaves the answer for the message thread to apply.
-    static constexpr juce::uint32 slotAnswerWaitMs = 5000;
-    std::array<std::atomic<juce::uint32>, numInstrumentBanks * 40> askedAt {};
-    struct SlotAnswer
-    {
-        int slot;
-        ProgramSysex::Record record;
-    };
-    juce::SpinLock slotAnswersLock;
-    std::vector<SlotAnswer> slotAnswers;
-    std::map<int, ProgramSysex::Record> askedRecords; // message thread: what the mirror held when asked
-
-    // Programs seen coming to or leaving the instrument, from the MIDI input thread or the
-    // message thread, for the message thread to keep; and a snapshot due.
-    struct HistoryNote
-    {
-        int slot;
-        ProgramSysex::Record record;
-        ProgramHistory::Origin origin;
-        juce::int64 time;
-    };
-    juce::SpinLock historyNotesLock;
-    std::vector<HistoryNote> historyNotes;
-    /** Notes the history could not take yet are kept for the next try, up to this many. */
-    static constexpr size_t maxWaitingNotes = 4 * ProgramLocation::numPrograms;
-    std::atomic<bool> snapshotDue { false };
-    std::unique_ptr<ProgramHistory> programHistory; // message thread, made on first use
     GroupKnowledge groupKnowledge;
-
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };
-    // The group the next program change selects in, as each sender last set it with controller 32.
-    std::atomic<int> inputBank { 0 }, hostBank { 0 };
-    std::atomic<bool> inThru { false }, hostThru { true }, programChangeAutomation { false }, sendClock { false };
-    std::atomic<bool> loadStoredPrograms { false };
-    std::atomic<int> blockSize { 0 };
-    juce::Array<Cable_Listener*> cableListeners; // message thread only
-    SoundHistory* soundHistory = nullptr;        // message thread only
+    SoundHistory* soundHistory = nullptr; // message thread only
     std::atomic<bool> editorOpenedBefore { false };
 
-    std::array<std::atomic<int>, numDelays> delays {};
-    std::atomic<int> latencyMode { 0 };
-    std::atomic<int> storedSampleRate { 44100 }, sampleRateIndex { 0 };
-
-    // The MIDI input thread's own state: the NRPN being received and the SysEx being assembled.
-    uint8_t incomingNrpnMsb = 0xFF, incomingNrpnLsb = 0xFF, incomingDataMsb = 0;
-    std::vector<uint8_t> sysexAssembly, sysexDispatch;
-
-    EventQueue<int32_t, eventQueueSize> stateEvents;
-    EventQueue<HostParam, eventQueueSize> hostParams;
-    juce::Array<stateListener*> stateListeners; // message thread only
-    // Notes switched on by a computer key, with the channel each went out on (0: off), and the note
-    // each letter played: the note off goes where the note on went, whatever changed meanwhile.
-    std::array<uint8_t, 128> keyNotes {};         // message thread
-    std::array<int, 12> letterNotes { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
-    juce::String keyStatus;
-    std::atomic<bool> eventsWaiting { false }, eventsLost { false };
-    Notifier notifier { *this };
-    juce::MidiBuffer nrpnScratch; // reserved once, so sending never allocates
-
-    // What the instrument last heard of parameter NRPNs, so repeats can be left out.
-    juce::SpinLock nrpnLock;
-    int lastNrpnParameter = -1, lastValueMsb = -1, lastValueLsb = -1;
-    double lastNrpnDelayMs = 0.0;
-
-    juce::CriticalSection engineLock;
-    ToHostBuffer toHost;
-    std::atomic<bool> toHostWaiting { false }; // set with the lock held, whenever toHost gains a message
-    std::atomic<size_t> droppedHostThru { 0 };
-    std::atomic<bool> hostThruNoticePending { false };
-    std::atomic<bool> notSentNoticePending { false };
-    double lastThruDueMs = 0.0; // the audio thread's: when the last host message passed on is due
-
+    EngineEvents events { *this };
+    OutgoingMessages outgoing { *this, ports, parTable };
+    ComputerKeyPlayer keyPlayer { *this };
+    HostMidiBridge hostBridge { *this, ports };
+    InputDispatch input { *this };
+    SelectionCheck selectionCheck { *this };
+    HistoryKeeper historyKeeper { *this };
     InstrumentSync instrumentSync { *this };
     SharedFileSync sharedFiles { *this };
     CurrentSound currentSound { *this };
 
-    /** What a transfer does, done by the engine. */
-    class TransferTarget final : public GroupTransfer::Target
-    {
-    public:
-        explicit TransferTarget (MidiCntrState& e) : engine (e) {}
-        void requestProgram (int group, int program) override;
-        void sendProgram (int group, int program, const ProgramSysex::Record& record) override;
-        ProgramSysex::Record storedProgram (int group, int program) override;
-        void storeProgram (int group, int program, const ProgramSysex::Record& record) override;
-        void post (int32_t event) override;
-        void groupsComplete (bool received, const std::vector<int>& groups) override;
-        void backedUp (int group, int program, const ProgramSysex::Record& record) override;
-
-    private:
-        MidiCntrState& engine;
-    };
-
-    /** Writes the groups file on the message thread, when a transfer has ended. */
-    class GroupsSaver final : public juce::AsyncUpdater
-    {
-    public:
-        explicit GroupsSaver (MidiCntrState& e) : engine (e) {}
-        void handleAsyncUpdate() override { engine.sharedFiles.syncGroups(); }
-
-    private:
-        MidiCntrState& engine;
-    };
-    GroupsSaver groupsSaver { *this };
-
     // Last, so the transfer's thread has stopped before anything it uses goes.
     const std::function<double()> transferClock;
-    double transferNow() const { return transferClock != nullptr ? transferClock() : juce::Time::getMillisecondCounterHiRes(); }
     TransferTarget transferTarget { *this };
     GroupTransfer transfer { transferTarget, transferClock == nullptr };
 };

@@ -3,7 +3,7 @@
 #include "groups/ProgramLocation.h"
 #include "midi/MidiCntrState.h"
 #include "midi/StateEvent.h"
-#include "plugin/UnitMerge.h"
+#include "store/UnitMerge.h"
 
 #include <cstring>
 #include <utility>
@@ -74,7 +74,7 @@ void SharedFileSync::settingsLoaded (const SharedFile::Read& read)
 
 juce::MemoryBlock SharedFileSync::settingsBytes() const
 {
-    const auto bytes = engine.settings.bytes();
+    const auto bytes = engine.getSettings().bytes();
     return { bytes.data(), bytes.size() };
 }
 
@@ -203,7 +203,7 @@ void SharedFileSync::syncSettings()
     }
 
     const auto channel = engine.getMidiChannel();
-    engine.useSettings (SettingsBlock::fromFileBytes (merged->bytes.getData(), merged->bytes.getSize()));
+    engine.settingsAndPorts.use (SettingsBlock::fromFileBytes (merged->bytes.getData(), merged->bytes.getSize()));
     if (engine.getMidiChannel() != channel)
         engine.postEvent (StateEvent::channelChanged);
     if (gaveWay)
@@ -268,7 +268,7 @@ void SharedFileSync::syncKnown()
 
 void SharedFileSync::syncPorts()
 {
-    auto& mine = engine.portSettings;
+    auto& mine = engine.settingsAndPorts.portSettings;
     mine.sysexSize = juce::String (engine.ports.getSysexSizeChoice());
 
     PortSettings merged;

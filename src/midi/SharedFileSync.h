@@ -1,9 +1,9 @@
 #pragma once
 
 #include "midi/PortSettings.h"
-#include "plugin/SaveFailures.h"
-#include "plugin/SharedFile.h"
-#include "plugin/UnitMerge.h"
+#include "store/SaveFailures.h"
+#include "store/SharedFile.h"
+#include "store/UnitMerge.h"
 
 #include <juce_events/juce_events.h>
 

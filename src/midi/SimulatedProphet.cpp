@@ -92,10 +92,9 @@ void SimulatedProphet::handleByte (uint8_t byte, double time)
 
     if (inSysex)
     {
-        if (dumpsToCut > 0 && partial.size() == (size_t) ProgramSysex::programDumpSize / 2 && partial[1] == ProgramSysex::manufacturerId
-            && partial[3] == ProgramSysex::programDumpCommand)
+        if (partial.size() == (size_t) ProgramSysex::programDumpSize / 2 && partial[1] == ProgramSysex::manufacturerId
+            && partial[3] == ProgramSysex::programDumpCommand && cutsProgramDump())
         {
-            --dumpsToCut;
             inSysex = false;
             partial.clear();
             skippingCutDump = true;
@@ -246,11 +245,8 @@ void SimulatedProphet::handleSysex (const std::vector<uint8_t>& m)
     switch (m[3])
     {
         case ProgramSysex::programDumpCommand:
-            if (dumpsToIgnore > 0)
-            {
-                --dumpsToIgnore;
+            if (losesProgramDump())
                 break;
-            }
             if (m.size() >= (size_t) ProgramSysex::programDumpSize && m[4] < 10 && m[5] < 40)
             {
                 DSI_Program program;
@@ -279,12 +275,13 @@ void SimulatedProphet::handleSysex (const std::vector<uint8_t>& m)
 
         case ProgramSysex::globalParameterRequestCommand:
         {
-            std::vector<uint8_t> dump ((size_t) globalDumpLength + 5);
+            const auto length = juce::jlimit (0, GlobalSettings::bufferSize, globalDumpLength());
+            std::vector<uint8_t> dump ((size_t) length + 5);
             dump[0] = 0xF0;
             dump[1] = ProgramSysex::manufacturerId;
             dump[2] = ProgramSysex::deviceId;
             dump[3] = ProgramSysex::globalParameterDumpCommand;
-            std::copy_n (globals.begin(), globalDumpLength, dump.begin() + 4);
+            std::copy_n (globals.begin(), length, dump.begin() + 4);
             dump.back() = 0xF7;
             answer (dump);
             break;
@@ -298,36 +295,34 @@ void SimulatedProphet::handleSysex (const std::vector<uint8_t>& m)
 //==============================================================================
 void SimulatedProphet::answerProgramRequest (int group, int index)
 {
-    const auto n = ++programAnswers;
-    if (unansweredSlots.count (group * 40 + index) != 0 || (silentAfter >= 0 && n > silentAfter))
-        return;
-
-    const auto found = faults.find (n);
-    const auto fault = found != faults.end() ? found->second : Fault::none;
-    if (fault == Fault::drop || (dropEvery > 0 && n % dropEvery == 0))
+    ++programAnswers;
+    const auto fate = programAnswer (group, index);
+    if (fate == Answer::lost || fate == Answer::none)
         return;
 
     // the neighbouring slot, as an instrument that lost count would answer
-    const auto slot = fault == Fault::wrongSlot ? (group * 40 + index + 1) % 400 : group * 40 + index;
+    const auto slot = fate == Answer::wrongSlot ? (group * 40 + index + 1) % 400 : group * 40 + index;
     auto dump = ProgramSysex::programDump (slot / 40, slot % 40, slots[(size_t) slot]);
     // A dropout on the cable: the dump stops halfway and never ends; the next message's first
     // byte is all that tells a receiver it is over.
-    if (fault == Fault::truncate)
+    if (fate == Answer::cut)
         dump.resize (dump.size() / 2);
     answer (dump, messageTime);
 }
 
 void SimulatedProphet::answer (const std::vector<uint8_t>& message, double requestTime)
 {
-    if (silent)
+    if (! answers())
         return;
 
-    const auto piece = message.front() == 0xF0 && sysexPieceSize > 0 ? (size_t) sysexPieceSize : message.size();
+    const auto pieceSize = juce::jmax (0, answerPieceSize());
+    const auto piece = message.front() == 0xF0 && pieceSize > 0 ? (size_t) pieceSize : message.size();
+    const auto delayMs = juce::jmax (0, answerDelayMs());
 
     {
         const juce::ScopedLock sl (outLock);
         // on a cable, an answer starts when the one before it has left
-        auto time = juce::Time::getMillisecondCounterHiRes() + answerDelayMs;
+        auto time = juce::Time::getMillisecondCounterHiRes() + delayMs;
         if (wirePace > 0.0)
         {
             time = std::max (time, wireBusyUntil) + wirePace * (double) message.size() * 10.0 * 1000.0 / 31250.0;
@@ -483,36 +478,13 @@ bool SimulatedProphet::waitUntil (const std::vector<Received>& log, size_t count
     }
 }
 
-void SimulatedProphet::setAnswerDelay (int milliseconds) { const juce::ScopedLock sl (stateLock); answerDelayMs = juce::jmax (0, milliseconds); }
-void SimulatedProphet::setSysexPieceSize (int bytes)     { const juce::ScopedLock sl (stateLock); sysexPieceSize = juce::jmax (0, bytes); }
-void SimulatedProphet::setSilent (bool shouldStaySilent) { const juce::ScopedLock sl (stateLock); silent = shouldStaySilent; }
 void SimulatedProphet::setLogging (bool shouldLog)       { const juce::ScopedLock sl (stateLock); logging = shouldLog; }
 void SimulatedProphet::setWirePace (double scale)        { const juce::ScopedLock sl (stateLock); wirePace = juce::jmax (0.0, scale); }
-void SimulatedProphet::setDropEvery (int n)              { const juce::ScopedLock sl (stateLock); dropEvery = juce::jmax (0, n); }
-void SimulatedProphet::ignoreProgramDumps (int n)       { const juce::ScopedLock sl (stateLock); dumpsToIgnore = juce::jmax (0, n); }
-void SimulatedProphet::cutProgramDumps (int n)          { const juce::ScopedLock sl (stateLock); dumpsToCut = juce::jmax (0, n); }
-void SimulatedProphet::setSilentAfter (int n)            { const juce::ScopedLock sl (stateLock); silentAfter = n; }
-void SimulatedProphet::setProgramAnswerFault (int n, Fault fault) { const juce::ScopedLock sl (stateLock); faults[n] = fault; }
-
-void SimulatedProphet::setUnanswered (int group, int index, bool unanswered)
-{
-    const juce::ScopedLock sl (stateLock);
-    if (unanswered)
-        unansweredSlots.insert (group * 40 + index);
-    else
-        unansweredSlots.erase (group * 40 + index);
-}
 
 void SimulatedProphet::resetProgramAnswers()
 {
     const juce::ScopedLock sl (stateLock);
     programAnswers = 0;
-    dropEvery = 0;
-    silentAfter = -1;
-    faults.clear();
-    unansweredSlots.clear();
-    dumpsToIgnore = 0;
-    dumpsToCut = 0;
 
     // answers already on their way no longer count, and are not given
     const juce::ScopedLock ol (outLock);
@@ -526,12 +498,6 @@ void SimulatedProphet::resetProgramAnswers()
 int SimulatedProphet::getProgramAnswerCount() const { const juce::ScopedLock sl (stateLock); return programAnswers; }
 int SimulatedProphet::getProgramAnswersHandedOver() const { const juce::ScopedLock ol (outLock); return programAnswersTimed; }
 double SimulatedProphet::getProgramAnswerMs() const { const juce::ScopedLock ol (outLock); return programAnswerMs; }
-
-void SimulatedProphet::setGlobalDumpLength (int payloadBytes)
-{
-    const juce::ScopedLock sl (stateLock);
-    globalDumpLength = juce::jlimit (0, GlobalSettings::bufferSize, payloadBytes);
-}
 
 ProgramSysex::Record SimulatedProphet::getProgram (int group, int index) const
 {

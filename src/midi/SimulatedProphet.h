@@ -5,8 +5,6 @@
 #include "model/ProgramSysex.h"
 
 #include <array>
-#include <map>
-#include <set>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -25,10 +23,10 @@
     - reads what it receives as the byte stream it is, so a SysEx sent in pieces is put together
       exactly as the instrument would;
     - logs every delivery it received, and every complete message, with the time it arrived;
-    - can answer at the pace of a MIDI cable, and can be told to lose, cut short or misaddress
-      its answers to program requests, or to stop answering them, as a flaky cable or a busy
-      instrument would. */
-class SimulatedProphet final : public VirtualMidiEndpoint,
+    - can answer at the pace of a MIDI cable.
+    It never goes wrong by itself: what a flaky cable or a busy instrument does to its answers is
+    the test support's (a subclass decides it through the protected hooks below). */
+class SimulatedProphet : public VirtualMidiEndpoint,
                                private juce::Thread
 {
 public:
@@ -68,34 +66,14 @@ public:
     bool waitUntilAnswered (int timeoutMs) const;
 
     // --- behaviour
-    void setAnswerDelay (int milliseconds);
-    void setSysexPieceSize (int bytes);  // 0 sends every SysEx whole
-    void setSilent (bool shouldStaySilent);
-    void setGlobalDumpLength (int payloadBytes);
     void setAvailable (bool canBeOpened) { available = canBeOpened; }
     /** Each answer leaves only after the time its bytes take on a MIDI cable, times `scale`
         (0: at once, apart from the answer delay). */
     void setWirePace (double scale);
 
-    /** What goes wrong with the n-th answer to a program request (counted from 1 since the last
-        resetProgramAnswers). */
-    enum class Fault { none, drop, truncate, wrongSlot };
-    void setProgramAnswerFault (int n, Fault fault);
-    /** Every n-th answer to a program request is lost (0: none). */
-    void setDropEvery (int n);
-    /** After n answers to program requests, no more (-1: no limit). */
-    void setSilentAfter (int n);
-    /** A slot whose requests are never answered, until told otherwise. */
-    void setUnanswered (int group, int index, bool unanswered);
-    /** The next n program dumps it receives are lost, as on a bad cable: the slots keep what
-        they held. */
-    void ignoreProgramDumps (int n);
-    /** The next n program dumps it receives break off halfway, as on a cable pulled or a bridge
-        that dropped a packet: the rest of each, its F7 included, never arrives, so the slot keeps
-        what it held and the next message's status byte is what ends the broken one. */
-    void cutProgramDumps (int n);
-    /** Clears the faults above and starts counting answers again. */
-    void resetProgramAnswers();
+    /** Starts counting answers to program requests again; answers already on their way are not
+        given. */
+    virtual void resetProgramAnswers();
     /** Program requests answered so far (lost ones included) and the time the answers took, from
         a request's arrival to the dump being handed over, summed. */
     int getProgramAnswerCount() const;
@@ -124,6 +102,22 @@ public:
     void setGlobal (int index, uint8_t value);
     int getCurrentGroup() const;
     int getCurrentProgram() const;
+
+protected:
+    /** What becomes of an answer to a program request for (group, index): the instrument's own
+        answers leave whole. Each hook below is called with the instrument's state locked. */
+    enum class Answer { whole, lost, cut, wrongSlot, none };
+    virtual Answer programAnswer (int /*group*/, int /*index*/) { return Answer::whole; }
+    /** A program dump that arrived whole is stored unless this says it was lost on the way. */
+    virtual bool losesProgramDump() { return false; }
+    /** A program dump halfway in: true breaks it off there, as a pulled cable would. */
+    virtual bool cutsProgramDump() { return false; }
+    /** Whether anything is answered, after how long, and in pieces of how many bytes (0: whole). */
+    virtual bool answers() { return true; }
+    virtual int answerDelayMs() { return 0; }
+    virtual int answerPieceSize() { return 0; }
+    /** The payload bytes of a global dump. */
+    virtual int globalDumpLength() { return GlobalSettings::bufferSize; }
 
 private:
     struct Outgoing
@@ -161,16 +155,13 @@ private:
     std::vector<Received> deliveryLog, messageLog;
 
     // answering
-    int answerDelayMs = 0, sysexPieceSize = 0, globalDumpLength = GlobalSettings::bufferSize;
     double wirePace = 0.0, messageTime = 0.0;
-    int programAnswers = 0, dropEvery = 0, silentAfter = -1, dumpsToIgnore = 0, dumpsToCut = 0;
-    std::map<int, Fault> faults;
-    std::set<int> unansweredSlots;
+    int programAnswers = 0;
     // guarded by outLock
     double wireBusyUntil = 0.0;
     int programAnswersTimed = 0;
     double programAnswerMs = 0.0;
-    bool silent = false, logging = true;
+    bool logging = true;
     std::atomic<bool> available { true };
     mutable juce::CriticalSection outLock;
     std::vector<Outgoing> outgoing;

@@ -2,10 +2,18 @@
 #include "groups/ProgramLocation.h"
 #include "model/DSI_Program.h"
 #include "model/ValueFormat.h"
-#include "plugin/PluginChunks.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
+#include "store/PluginChunks.h"
+#include "widgets/PictureCache.h"
+#include "widgets/StsResor.h"
 
 #include <cmath>
+
+struct MorvexAudioProcessor::EditorPictures
+{
+    juce::SharedResourcePointer<PictureCache> cache;
+    StsResor panelImages;
+};
 
 // A synth: no audio input, one stereo output that stays silent.
 MorvexAudioProcessor::MorvexAudioProcessor()
@@ -15,6 +23,7 @@ MorvexAudioProcessor::MorvexAudioProcessor()
 
 MorvexAudioProcessor::MorvexAudioProcessor (std::shared_ptr<MidiDeviceSeam> devices, const juce::File& settingsFolder)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      pictures (std::make_unique<EditorPictures>()),
       engine (std::move (devices), settingsFolder)
 {
     auto& table = engine.getParTable();
@@ -52,6 +61,8 @@ MorvexAudioProcessor::MorvexAudioProcessor (std::shared_ptr<MidiDeviceSeam> devi
     positionInfo = {};
     setLatencySamples (0);
 }
+
+StsResor& MorvexAudioProcessor::getPanelImages() noexcept { return pictures->panelImages; }
 
 MorvexAudioProcessor::~MorvexAudioProcessor()
 {

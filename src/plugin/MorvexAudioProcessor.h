@@ -1,18 +1,17 @@
 #pragma once
 
-#include "gui/PictureCache.h"
-#include "gui/StsResor.h"
+#include "midi/Cable_Listener.h"
 #include "midi/MIDI_Clock.h"
 #include "midi/MidiCntrState.h"
 #include "midi/SoundHistory.h"
 #include "plugin/AudioSpinLock.h"
-#include "plugin/Cable_Listener.h"
 #include "plugin/HostParameter.h"
-#include "plugin/PluginChunks.h"
+#include "store/PluginChunks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class Envel;
+class StsResor;
 
 /** The object the host creates. It makes no sound: its audio outputs are silent, and everything
     it does passes over MIDI, to the instrument's ports and through the host's MIDI stream. It
@@ -38,7 +37,7 @@ public:
     /** The sound's undo history: it outlives every editor, and only a new instance starts one anew. */
     SoundHistory& getSoundHistory() noexcept { return history; }
     /** The images the front panel's controls share, loaded by each editor as it opens. */
-    StsResor& getPanelImages() noexcept { return panelImages; }
+    StsResor& getPanelImages() noexcept;
 
     /** The edit bar's two envelope graphs (filter, amplifier) while an editor shows them; the
         front panel moves them as their parameters change. Null without an editor. */
@@ -147,11 +146,12 @@ private:
 
     MIDI_Clock::Position positionInfo;
     // The editor's pictures stay decoded while an instance lives: opening its editor again
-    // decodes and draws nothing that an editor before it did.
-    juce::SharedResourcePointer<PictureCache> pictures;
+    // decodes and draws nothing that an editor before it did. Kept behind a pointer so that
+    // hosting the processor needs none of the editor's headers.
+    struct EditorPictures;
+    std::unique_ptr<EditorPictures> pictures;
     MidiCntrState engine;
     SoundHistory history { engine };
-    StsResor panelImages;
     std::array<Envel*, 2> envelopeGraphs {};
     std::vector<HostParameter*> hostParameters;             // owned by the framework's parameter tree
     std::array<std::atomic<float>, numHostParameters> hostKnows {}; // the value the host last heard or set

@@ -1,6 +1,6 @@
 #include "plugin/MorvexAudioProcessorEditor.h"
+#include "gui/editor/MainComp.h"
 #include "plugin/MorvexAudioProcessor.h"
-#include "gui/MainComp.h"
 
 MorvexAudioProcessorEditor::MorvexAudioProcessorEditor (MorvexAudioProcessor& p)
     : juce::AudioProcessorEditor (p)

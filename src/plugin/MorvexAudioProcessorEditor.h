@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/EditorLayout.h"
+#include "gui/editor/EditorLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/PluginChunks.h"
+#include "store/PluginChunks.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "plugin/SafeFile.h"
+#include "store/SafeFile.h"
 
 #include <cstring>
 

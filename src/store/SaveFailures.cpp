@@ -1,7 +1,7 @@
-#include "plugin/SaveFailures.h"
-#include "plugin/SafeFile.h"
-#include "plugin/SettingsFolder.h"
-#include "plugin/SharedFile.h"
+#include "store/SaveFailures.h"
+#include "store/SafeFile.h"
+#include "store/SettingsFolder.h"
+#include "store/SharedFile.h"
 
 SaveFailures::SaveFailures (juce::File settingsFolder) : folder (std::move (settingsFolder))
 {

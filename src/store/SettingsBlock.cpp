@@ -1,4 +1,4 @@
-#include "plugin/SettingsBlock.h"
+#include "store/SettingsBlock.h"
 
 SettingsBlock::SettingsBlock()
 {

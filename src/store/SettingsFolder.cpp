@@ -1,4 +1,4 @@
-#include "plugin/SettingsFolder.h"
+#include "store/SettingsFolder.h"
 
 namespace SettingsFolder
 {

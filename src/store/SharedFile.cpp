@@ -1,5 +1,5 @@
-#include "plugin/SharedFile.h"
-#include "plugin/SafeFile.h"
+#include "store/SharedFile.h"
+#include "store/SafeFile.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "plugin/UnitMerge.h"
+#include "store/UnitMerge.h"
 
 #include <cstring>
 

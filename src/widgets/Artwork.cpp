@@ -1,5 +1,5 @@
-#include "gui/Artwork.h"
-#include "gui/PictureCache.h"
+#include "widgets/Artwork.h"
+#include "widgets/PictureCache.h"
 
 #include <BinaryData.h>
 

@@ -1,5 +1,5 @@
-#include "gui/ButtonLook.h"
-#include "gui/Artwork.h"
+#include "widgets/ButtonLook.h"
+#include "widgets/Artwork.h"
 
 namespace ButtonLook
 {

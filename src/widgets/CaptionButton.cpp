@@ -1,5 +1,5 @@
-#include "gui/CaptionButton.h"
-#include "gui/Artwork.h"
+#include "widgets/CaptionButton.h"
+#include "widgets/Artwork.h"
 
 CaptionButton::CaptionButton (const juce::String& text, int buttonId, int buttonStyle)
     : caption (text), id (buttonId), style (buttonStyle), body (Artwork::buttonBody (16))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ButtonLook.h"
+#include "widgets/ButtonLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
-#include "gui/Check_But.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "widgets/Check_But.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 Check_But::Check_But (const juce::String& text) : caption (text), boxes (Artwork::get ("checkbox_png")) {}
 

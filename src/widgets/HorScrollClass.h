@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ScrollTrack.h"
+#include "widgets/ScrollTrack.h"
 
 /** The editor panel's horizontal scrollbar, 14 pixels high: a press on the track beside the thumb
     puts the thumb's centre under the pointer and drags it from there; a press on the thumb drags

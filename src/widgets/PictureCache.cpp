@@ -1,4 +1,4 @@
-#include "gui/PictureCache.h"
+#include "widgets/PictureCache.h"
 
 juce::Image PictureCache::find (Kind kind, juce::int64 key) const
 {

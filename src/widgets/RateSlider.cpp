@@ -1,6 +1,6 @@
-#include "gui/RateSlider.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "widgets/RateSlider.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 RateSlider::RateSlider()
 {

@@ -1,6 +1,6 @@
-#include "gui/RenameCnt.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "widgets/RenameCnt.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 RenameCnt::RenameCnt (const juce::String& name)
 {

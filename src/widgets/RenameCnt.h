@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/StsBut.h"
+#include "widgets/StsBut.h"
 
 /** The small rename box: a one-line text field with the name (all of it selected, so typing
     replaces it) and the "Cancel" (1113) and "OK" (1111) buttons, which its owner listens to. */

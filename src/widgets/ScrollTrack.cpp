@@ -1,4 +1,4 @@
-#include "gui/ScrollTrack.h"
+#include "widgets/ScrollTrack.h"
 
 ScrollTrack::ScrollTrack (bool isVertical) : vertical (isVertical)
 {

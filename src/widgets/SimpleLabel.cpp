@@ -1,5 +1,5 @@
-#include "gui/SimpleLabel.h"
-#include "gui/Artwork.h"
+#include "widgets/SimpleLabel.h"
+#include "widgets/Artwork.h"
 
 SimpleLabel::SimpleLabel (float height, int style, juce::Justification just)
     : fontHeight (height), fontStyle (style), justification (just)

@@ -1,6 +1,6 @@
-#include "gui/StBut.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "widgets/StBut.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 StBut::StBut (const juce::String& text, int buttonId, int buttonStyle) : CaptionButton (text, buttonId, buttonStyle) {}
 

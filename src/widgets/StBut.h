@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/CaptionButton.h"
-#include "gui/OwnListeners.h"
-#include "gui/StButListener.h"
+#include "widgets/CaptionButton.h"
+#include "widgets/OwnListeners.h"
+#include "widgets/StButListener.h"
 
 /** A text button that reports its press as well as its click: StButListener code 1215 on mouse
     down, and, after a change message, 1216 on a release inside the button. Style 2 shows its

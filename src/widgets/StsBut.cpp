@@ -1,6 +1,6 @@
-#include "gui/StsBut.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "widgets/StsBut.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 StsBut::StsBut (const juce::String& text, int buttonId, int buttonStyle) : CaptionButton (text, buttonId, buttonStyle) {}
 

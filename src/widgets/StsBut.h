@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/CaptionButton.h"
-#include "gui/OwnListeners.h"
-#include "gui/stsbutListener.h"
+#include "widgets/CaptionButton.h"
+#include "widgets/OwnListeners.h"
+#include "widgets/stsbutListener.h"
 
 /** The editor's text button. Style 0 is drawn from the button artwork, style 1 flat in its fill
     colour (with a frame while pressed or latched), style 2 black with a grey outline. A click is

@@ -1,5 +1,5 @@
-#include "gui/StsLabel.h"
-#include "gui/Artwork.h"
+#include "widgets/StsLabel.h"
+#include "widgets/Artwork.h"
 
 StsLabel::StsLabel (const juce::String& initialText, int labelStyle) : text (initialText), style (labelStyle) {}
 

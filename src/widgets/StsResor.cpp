@@ -1,5 +1,5 @@
-#include "gui/StsResor.h"
-#include "gui/Artwork.h"
+#include "widgets/StsResor.h"
+#include "widgets/Artwork.h"
 
 void StsResor::load()
 {

@@ -1,6 +1,6 @@
-#include "gui/SwitchLED.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "widgets/SwitchLED.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 SwitchLED::SwitchLED (const juce::String& text) : caption (text), leds (Artwork::get ("led_small_png")) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ScrollTrack.h"
+#include "widgets/ScrollTrack.h"
 
 /** The vertical twin of HorScrollClass, 14 pixels wide: a press on the track beside the thumb
     steps a page; a press on the thumb drags it. */

@@ -1,7 +1,7 @@
-#include "gui/WheelCnt.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "widgets/WheelCnt.h"
 #include "midi/MidiCntrState.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 WheelCnt::WheelCnt (MidiCntrState& e, Kind wheelKind)
     : engine (e), kind (wheelKind), value (wheelKind == pitchWheel ? pitchCentre : 0), strip (Artwork::get ("wheel_strip_png"))

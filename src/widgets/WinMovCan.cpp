@@ -1,5 +1,5 @@
-#include "gui/WinMovCan.h"
-#include "gui/Artwork.h"
+#include "widgets/WinMovCan.h"
+#include "widgets/Artwork.h"
 
 WinMovCan::WinMovCan (juce::Component& w, bool onlyClose)
     : window (w), closeOnly (onlyClose), tools (Artwork::get (onlyClose ? "window_close_png" : "window_tools_png"))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/OwnListeners.h"
-#include "gui/winToolListener.h"
+#include "widgets/OwnListeners.h"
+#include "widgets/winToolListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

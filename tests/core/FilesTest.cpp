@@ -1,9 +1,9 @@
-#include "support/EngineTestSupport.h"
 #include "groups/FactoryData.h"
 #include "groups/GroupsDataFile.h"
-#include "plugin/PluginChunks.h"
-#include "plugin/SafeFile.h"
-#include "plugin/SettingsFolder.h"
+#include "store/PluginChunks.h"
+#include "store/SafeFile.h"
+#include "store/SettingsFolder.h"
+#include "support/EngineTestSupport.h"
 
 #include <cstring>
 

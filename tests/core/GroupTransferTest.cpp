@@ -457,7 +457,7 @@ TEST (GroupTransfer, FactoryGroupFiveEndsAfterItsLastProgram)
 
 TEST (GroupTransfer, AnswersLostCutShortOrMisaddressedAreAskedForAgain)
 {
-    using F = SimulatedProphet::Fault;
+    using F = FaultyProphet::Fault;
     const struct { const char* what; F fault; } cases[] = {
         { "lost", F::drop },
         { "cut short", F::truncate },

@@ -1,5 +1,5 @@
+#include "store/SettingsFolder.h"
 #include "support/EngineTestSupport.h"
-#include "plugin/SettingsFolder.h"
 
 namespace
 {

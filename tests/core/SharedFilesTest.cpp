@@ -1,9 +1,9 @@
-#include "support/EngineTestSupport.h"
-#include "support/InstanceCommands.h"
 #include "groups/GroupsDataFile.h"
 #include "librarian/FileMan.h"
-#include "plugin/SettingsFolder.h"
-#include "plugin/SharedFile.h"
+#include "store/SettingsFolder.h"
+#include "store/SharedFile.h"
+#include "support/EngineTestSupport.h"
+#include "support/InstanceCommands.h"
 
 #include <cerrno>
 #include <csignal>

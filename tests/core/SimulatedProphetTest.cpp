@@ -17,7 +17,7 @@ struct Wired
 
     void send (const Bytes& bytes) { output.sendMessageNow (juce::MidiMessage (bytes.data(), (int) bytes.size())); }
 
-    std::shared_ptr<SimulatedProphet> instrument = std::make_shared<SimulatedProphet>();
+    std::shared_ptr<FaultyProphet> instrument = std::make_shared<FaultyProphet>();
     RecordingCallback answers;
     VirtualMidiOutputPort output { instrument };
 };

@@ -1,7 +1,7 @@
 #include "MouseEvents.h"
 #include "ProcessorRig.h"
-#include "gui/BankComp.h"
-#include "gui/GroupMenus.h"
+#include "gui/librarian/BankComp.h"
+#include "gui/librarian/GroupMenus.h"
 #include "model/ValueFormat.h"
 
 #include <gtest/gtest.h>

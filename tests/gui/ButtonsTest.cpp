@@ -1,12 +1,12 @@
 #include "MouseEvents.h"
-#include "gui/Check_But.h"
-#include "gui/LCD_Comp.h"
-#include "gui/StBut.h"
-#include "gui/StsBut.h"
-#include "gui/StsLabel.h"
-#include "gui/SwitchLED.h"
-#include "gui/WinMovCan.h"
+#include "gui/frontpanel/LCD_Comp.h"
 #include "support/EngineTestSupport.h"
+#include "widgets/Check_But.h"
+#include "widgets/StBut.h"
+#include "widgets/StsBut.h"
+#include "widgets/StsLabel.h"
+#include "widgets/SwitchLED.h"
+#include "widgets/WinMovCan.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST (LCD_Comp, PressesInAreaModeNameTheirArea)
 
     EngineRig rig;
     auto& engine = rig.start();
-    LCD_Comp lcd (engine, LCD_Comp::areaMode);
+    LCD_Comp lcd (engine.getEvents(), LCD_Comp::areaMode);
     lcd.setScale (2.0f);
     Log log;
     ClickLog listener (log, "l");
@@ -108,7 +108,7 @@ TEST (LCD_Comp, PressesInAreaModeNameTheirArea)
     EXPECT_EQ (log, (Log { "l:change" }));
 
     // In finder mode any press asks the engine for the program finder.
-    LCD_Comp finder (engine, LCD_Comp::finderMode);
+    LCD_Comp finder (engine.getEvents(), LCD_Comp::finderMode);
     finder.mouseDown (MouseEvents::at (finder, 2, 2));
     std::vector<int32_t> events;
     engine.drainEvents (events);

@@ -1,9 +1,9 @@
 #include "EditorRig.h"
 #include "MouseEvents.h"
-#include "gui/LibClass.h"
-#include "gui/Plugin_Bank.h"
+#include "gui/librarian/LibClass.h"
+#include "gui/librarian/Plugin_Bank.h"
 #include "librarian/ProgramFile.h"
-#include "plugin/PluginChunks.h"
+#include "store/PluginChunks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ProcessorRig.h"
-#include "gui/MainComp.h"
+#include "gui/editor/MainComp.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
 
 /** An editor open on a processor that talks to the simulated instrument. */

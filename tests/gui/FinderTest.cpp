@@ -1,6 +1,6 @@
 #include "EditorRig.h"
 #include "MouseEvents.h"
-#include "gui/ContainerClass.h"
+#include "gui/librarian/ContainerClass.h"
 
 #include <gtest/gtest.h>
 

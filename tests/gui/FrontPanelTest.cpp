@@ -1,7 +1,7 @@
 #include "EditorRig.h"
 #include "MouseEvents.h"
-#include "gui/EditSurface.h"
-#include "gui/Envel.h"
+#include "gui/frontpanel/EditSurface.h"
+#include "gui/frontpanel/Envel.h"
 #include "model/ValueFormat.h"
 
 #include <gtest/gtest.h>

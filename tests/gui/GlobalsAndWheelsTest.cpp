@@ -1,7 +1,7 @@
 #include "MouseEvents.h"
-#include "gui/GlbCont.h"
-#include "gui/WheelCnt.h"
+#include "gui/frontpanel/GlbCont.h"
 #include "support/EngineTestSupport.h"
+#include "widgets/WheelCnt.h"
 
 #include <gtest/gtest.h>
 

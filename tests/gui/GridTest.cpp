@@ -1,5 +1,5 @@
 #include "MouseEvents.h"
-#include "gui/StsGrid.h"
+#include "gui/librarian/StsGrid.h"
 #include "support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "EditorRig.h"
 #include "groups/FactoryData.h"
-#include "gui/GroupMenus.h"
+#include "gui/librarian/GroupMenus.h"
 #include "librarian/ProgramFile.h"
 #include "model/DSI_Program.h"
 

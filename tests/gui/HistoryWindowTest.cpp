@@ -1,8 +1,8 @@
 #include "EditorRig.h"
-#include "gui/GroupMenus.h"
+#include "gui/librarian/GroupMenus.h"
 #include "librarian/ProgramFile.h"
 #include "model/ProgramDifference.h"
-#include "plugin/SettingsFolder.h"
+#include "store/SettingsFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ProcessorRig.h"
-#include "gui/MainComp.h"
+#include "gui/editor/MainComp.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations") // the legacy parameter interface

@@ -1,6 +1,6 @@
 #include "MouseEvents.h"
 #include "ProcessorRig.h"
-#include "gui/LibClass.h"
+#include "gui/librarian/LibClass.h"
 #include "librarian/LibraryFile.h"
 #include "midi/StateEvent.h"
 #include "model/DSI_Program.h"

@@ -1,7 +1,7 @@
 #include "MouseEvents.h"
-#include "gui/Plugin_File.h"
-#include "gui/StsFile.h"
-#include "gui/TextInputCont.h"
+#include "gui/librarian/Plugin_File.h"
+#include "gui/librarian/StsFile.h"
+#include "gui/librarian/TextInputCont.h"
 #include "model/ValueFormat.h"
 #include "support/EngineTestSupport.h"
 
@@ -165,7 +165,7 @@ TEST (LibraryListTest, PresetListReportsSelectionsAndAsksForTheRightClickMenus)
 {
     EngineRig rig;
     auto& engine = rig.start();
-    Plugin_File list (engine);
+    Plugin_File list (engine.getPluginBank());
     ListLog log;
     placeLikeThePanels (list);
     list.addListener (&log);

@@ -1,9 +1,9 @@
 #include "EditorRig.h"
 #include "MouseEvents.h"
-#include "gui/Global_Container.h"
-#include "gui/MIDI_Setup.h"
+#include "gui/editor/MIDI_Setup.h"
+#include "gui/frontpanel/Global_Container.h"
 #include "model/ValueFormat.h"
-#include "plugin/SettingsFolder.h"
+#include "store/SettingsFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "EditorRig.h"
 #include "MouseEvents.h"
 #include "PlayingHead.h"
-#include "plugin/SettingsFolder.h"
+#include "store/SettingsFolder.h"
 
 #include <gtest/gtest.h>
 

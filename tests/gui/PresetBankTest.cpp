@@ -1,10 +1,10 @@
 #include "MouseEvents.h"
 #include "ProcessorRig.h"
 #include "groups/Bank_Program.h"
-#include "gui/Plugin_Bank.h"
+#include "gui/librarian/Plugin_Bank.h"
 #include "librarian/ProgramFile.h"
 #include "model/DSI_Program.h"
-#include "plugin/PluginChunks.h"
+#include "store/PluginChunks.h"
 
 #include <gtest/gtest.h>
 

@@ -66,7 +66,7 @@ struct ProcessorRig
     }
 
     ScratchFolder folder;
-    std::shared_ptr<SimulatedProphet> instrument = std::make_shared<SimulatedProphet>();
+    std::shared_ptr<FaultyProphet> instrument = std::make_shared<FaultyProphet>();
     std::shared_ptr<MidiDevices> devices = std::make_shared<MidiDevices> (false);
     std::unique_ptr<MorvexAudioProcessor> processor;
 };

@@ -1,9 +1,9 @@
 #include "MouseEvents.h"
-#include "gui/CorButton.h"
-#include "gui/HorScrollClass.h"
-#include "gui/RateSlider.h"
-#include "gui/VerScrollClass.h"
+#include "gui/frontpanel/CorButton.h"
 #include "support/MessagePump.h"
+#include "widgets/HorScrollClass.h"
+#include "widgets/RateSlider.h"
+#include "widgets/VerScrollClass.h"
 
 #include <gtest/gtest.h>
 

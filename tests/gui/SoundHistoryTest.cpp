@@ -1,12 +1,12 @@
 #include "EditorRig.h"
 #include "MouseEvents.h"
-#include "gui/EditBar.h"
-#include "gui/EditorPanel.h"
-#include "gui/EditSurface.h"
-#include "gui/EnvPanel.h"
-#include "gui/Envel.h"
 #include "groups/ProgramLocation.h"
-#include "plugin/PluginChunks.h"
+#include "gui/frontpanel/EditBar.h"
+#include "gui/frontpanel/EditorPanel.h"
+#include "gui/frontpanel/EditSurface.h"
+#include "gui/frontpanel/Envel.h"
+#include "gui/frontpanel/EnvPanel.h"
+#include "store/PluginChunks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ProcessorRig.h"
 #include "model/DSI_Program.h"
-#include "plugin/PluginChunks.h"
+#include "store/PluginChunks.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations") // the legacy parameter interface
 

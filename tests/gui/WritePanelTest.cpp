@@ -1,6 +1,6 @@
 #include "EditorRig.h"
 #include "MouseEvents.h"
-#include "gui/GroupMenus.h"
+#include "gui/librarian/GroupMenus.h"
 #include "model/DSI_Program.h"
 
 #include <gtest/gtest.h>
@@ -146,9 +146,9 @@ TEST (WritePanel, WritesToTheChosenSlotAndChecksThatTheInstrumentHasIt)
 TEST (WritePanel, AWriteTheInstrumentLostIsReportedAndWrittenAgain)
 {
     // The dump never taken in, and the dump that broke off halfway on the cable.
-    const struct { const char* fault; void (SimulatedProphet::*inflict) (int); } faults[] = {
-        { "ignored", &SimulatedProphet::ignoreProgramDumps },
-        { "cut short", &SimulatedProphet::cutProgramDumps },
+    const struct { const char* fault; void (FaultyProphet::*inflict) (int); } faults[] = {
+        { "ignored", &FaultyProphet::ignoreProgramDumps },
+        { "cut short", &FaultyProphet::cutProgramDumps },
     };
     for (const auto& f : faults)
     {

@@ -2,7 +2,7 @@
 
 #include "midi/MidiCntrState.h"
 #include "midi/MidiDevices.h"
-#include "midi/SimulatedProphet.h"
+#include "support/FaultyProphet.h"
 #include "support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ struct EngineRig
 {
     explicit EngineRig (std::vector<juce::String> otherDevices = {})
     {
-        instrument = std::make_shared<SimulatedProphet>();
+        instrument = std::make_shared<FaultyProphet>();
         devices = std::make_shared<MidiDevices> (false);
         for (const auto& name : otherDevices)
             devices->addVirtualDevice (std::make_shared<SimulatedProphet> (name));
@@ -143,7 +143,7 @@ struct EngineRig
     std::vector<Bytes> wire (size_t count) { return wireAfter (*engine, *instrument, count); }
 
     ScratchFolder folder;
-    std::shared_ptr<SimulatedProphet> instrument;
+    std::shared_ptr<FaultyProphet> instrument;
     std::shared_ptr<MidiDevices> devices;
     std::unique_ptr<MidiCntrState> engine;
 };

@@ -4,7 +4,7 @@
 #include "midi/MidiCntrState.h"
 #include "midi/MidiDevices.h"
 #include "model/ParTable.h"
-#include "plugin/SettingsFolder.h"
+#include "store/SettingsFolder.h"
 
 #include <memory>
 

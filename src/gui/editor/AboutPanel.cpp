@@ -1,5 +1,5 @@
-#include "gui/AboutPanel.h"
-#include "gui/Artwork.h"
+#include "gui/editor/AboutPanel.h"
+#include "widgets/Artwork.h"
 
 AboutPanel::AboutPanel (const juce::String& versionText, int modelIndex, int autoCloseMs)
     : version (versionText)

@@ -1,6 +1,6 @@
-#include "gui/AppBar.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/editor/AppBar.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/AppSetBarBut.h"
-#include "gui/StsBut.h"
-#include "gui/StsLabel.h"
+#include "gui/editor/AppSetBarBut.h"
+#include "widgets/StsBut.h"
+#include "widgets/StsLabel.h"
 
 class MorvexAudioProcessor;
 

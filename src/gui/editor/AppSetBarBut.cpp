@@ -1,5 +1,5 @@
-#include "gui/AppSetBarBut.h"
-#include "gui/Palette.h"
+#include "gui/editor/AppSetBarBut.h"
+#include "widgets/Palette.h"
 
 AppSetBarBut::AppSetBarBut()
 {

@@ -1,6 +1,6 @@
-#include "gui/EditorCommands.h"
-#include "gui/EditorLayout.h"
-#include "gui/MainComp.h"
+#include "gui/editor/EditorCommands.h"
+#include "gui/editor/EditorLayout.h"
+#include "gui/editor/MainComp.h"
 #include "plugin/MorvexAudioProcessor.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "gui/EditorLayout.h"
+#include "gui/editor/EditorLayout.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
 
 namespace

@@ -1,7 +1,7 @@
-#include "gui/FileCommands.h"
-#include "gui/GroupMenus.h"
-#include "gui/MainComp.h"
+#include "gui/editor/FileCommands.h"
 #include "groups/ProgramLocation.h"
+#include "gui/editor/MainComp.h"
+#include "gui/librarian/GroupMenus.h"
 #include "midi/SoundHistory.h"
 #include "plugin/MorvexAudioProcessor.h"
 

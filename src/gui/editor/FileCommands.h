@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/NativeFileChooser.h"
+#include "gui/editor/NativeFileChooser.h"
 #include "librarian/FileMan.h"
 #include "model/ProgramSysex.h"
-#include "plugin/SafeFile.h"
+#include "store/SafeFile.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "gui/MIDI_Setup.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/editor/MIDI_Setup.h"
 #include "keyboard/PianoKey.h"
 #include "midi/MidiCntrState.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {

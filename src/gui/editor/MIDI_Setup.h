@@ -1,13 +1,13 @@
 #pragma once
 
-#include "gui/Check_But.h"
-#include "gui/Global_Container.h"
-#include "gui/MIDI_SetupListener.h"
-#include "gui/MIDI_Sync.h"
-#include "gui/MenuChoice.h"
-#include "gui/StsBut.h"
-#include "gui/StsLabel.h"
-#include "gui/stsbutListener.h"
+#include "gui/editor/MIDI_SetupListener.h"
+#include "gui/editor/MIDI_Sync.h"
+#include "gui/frontpanel/Global_Container.h"
+#include "widgets/Check_But.h"
+#include "widgets/MenuChoice.h"
+#include "widgets/StsBut.h"
+#include "widgets/stsbutListener.h"
+#include "widgets/StsLabel.h"
 
 class MidiCntrState;
 

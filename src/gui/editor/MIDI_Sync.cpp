@@ -1,6 +1,6 @@
-#include "gui/MIDI_Sync.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/editor/MIDI_Sync.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 MIDI_Sync::MIDI_Sync()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/RateSlider.h"
 #include "midi/MidiCntrState.h"
+#include "widgets/RateSlider.h"
 
 /** The latency settings: the host's sample rate and the delay, in milliseconds, that the clock,
     the host's MIDI passed to the port and automated parameters wait for at that rate. Moving the

@@ -1,8 +1,9 @@
-#include "gui/MainComp.h"
-#include "gui/Artwork.h"
-#include "gui/PanelLegend.h"
+#include "gui/editor/MainComp.h"
+#include "gui/frontpanel/PanelLegend.h"
 #include "plugin/MorvexAudioProcessor.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
+#include "widgets/Artwork.h"
+#include "widgets/StsResor.h"
 
 namespace
 {

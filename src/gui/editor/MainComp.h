@@ -1,24 +1,24 @@
 #pragma once
 
-#include "gui/OneShotTimer.h"
+#include "widgets/OneShotTimer.h"
 
-#include "gui/AppBar.h"
-#include "gui/BankComp.h"
-#include "gui/EditBar.h"
-#include "gui/EditorCommands.h"
-#include "gui/EditorLayout.h"
-#include "gui/EditorPanel.h"
-#include "gui/FileCommands.h"
-#include "gui/GroupManagerControl.h"
-#include "gui/MenuChoice.h"
-#include "gui/OverlayHost.h"
-#include "gui/TransferView.h"
-#include "gui/stsbutListener.h"
+#include "gui/editor/AppBar.h"
+#include "gui/editor/EditorCommands.h"
+#include "gui/editor/EditorLayout.h"
+#include "gui/editor/FileCommands.h"
+#include "gui/editor/OverlayHost.h"
+#include "gui/frontpanel/EditBar.h"
+#include "gui/frontpanel/EditorPanel.h"
+#include "gui/librarian/BankComp.h"
+#include "gui/librarian/GroupManagerControl.h"
+#include "gui/librarian/TransferView.h"
 #include "keyboard/KeyBrd.h"
 #include "keyboard/KeyPlayListener.h"
 #include "midi/StateEvent.h"
 #include "midi/stateListener.h"
 #include "model/ProgramSysex.h"
+#include "widgets/MenuChoice.h"
+#include "widgets/stsbutListener.h"
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "gui/NativeFileChooser.h"
+#include "gui/editor/NativeFileChooser.h"
 
 NativeFileChooser::~NativeFileChooser() = default;
 

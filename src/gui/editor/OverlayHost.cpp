@@ -1,6 +1,6 @@
-#include "gui/OverlayHost.h"
-#include "gui/GroupMenus.h"
-#include "gui/MainComp.h"
+#include "gui/editor/OverlayHost.h"
+#include "gui/editor/MainComp.h"
+#include "gui/librarian/GroupMenus.h"
 #include "plugin/MorvexAudioProcessor.h"
 
 OverlayHost::OverlayHost (MainComp& e)

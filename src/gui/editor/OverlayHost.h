@@ -1,14 +1,14 @@
 #pragma once
 
-#include "gui/AboutPanel.h"
-#include "gui/ContainerClass.h"
-#include "gui/HistoryPanel.h"
-#include "gui/Lib_Manager_Win.h"
-#include "gui/MIDI_Setup.h"
-#include "gui/MIDI_SetupListener.h"
-#include "gui/ProgBar.h"
-#include "gui/WriteSnd.h"
-#include "gui/winToolListener.h"
+#include "gui/editor/AboutPanel.h"
+#include "gui/editor/MIDI_Setup.h"
+#include "gui/editor/MIDI_SetupListener.h"
+#include "gui/librarian/ContainerClass.h"
+#include "gui/librarian/HistoryPanel.h"
+#include "gui/librarian/Lib_Manager_Win.h"
+#include "gui/librarian/ProgBar.h"
+#include "gui/librarian/WriteSnd.h"
+#include "widgets/winToolListener.h"
 
 #include <memory>
 #include <vector>

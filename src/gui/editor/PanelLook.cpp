@@ -1,6 +1,6 @@
-#include "gui/PanelLook.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/editor/PanelLook.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace PanelLook
 {

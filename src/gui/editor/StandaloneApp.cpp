@@ -1,4 +1,4 @@
-#include "gui/StandaloneWindow.h"
+#include "gui/editor/StandaloneWindow.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 

@@ -1,5 +1,5 @@
-#include "gui/StandaloneWindow.h"
-#include "gui/MainComp.h"
+#include "gui/editor/StandaloneWindow.h"
+#include "gui/editor/MainComp.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
 
 namespace

@@ -1,6 +1,6 @@
-#include "gui/CorButton.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/frontpanel/CorButton.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
-#include "gui/EditBar.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/frontpanel/EditBar.h"
 #include "midi/MidiCntrState.h"
 #include "model/DSI_Program.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 EditBar::EditBar (MidiCntrState& e, const juce::Image& envelopeBackground)
-    : engine (e), lcd (e, LCD_Comp::finderMode), envPanel (envelopeBackground),
+    : engine (e), lcd (e.getEvents(), LCD_Comp::finderMode), envPanel (envelopeBackground),
       background (Artwork::get ("bar_png"))
 {
     // it paints every pixel of its bounds: the window need not paint under it

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/EnvPanel.h"
-#include "gui/LCD_Comp.h"
-#include "gui/StsBut.h"
+#include "gui/frontpanel/EnvPanel.h"
+#include "gui/frontpanel/LCD_Comp.h"
+#include "widgets/StsBut.h"
 
 class MidiCntrState;
 

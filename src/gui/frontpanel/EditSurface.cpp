@@ -1,10 +1,10 @@
-#include "gui/EditSurface.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
-#include "gui/Envel.h"
-#include "gui/PanelLegend.h"
+#include "gui/frontpanel/EditSurface.h"
+#include "gui/frontpanel/Envel.h"
+#include "gui/frontpanel/PanelLegend.h"
 #include "midi/SoundHistory.h"
 #include "plugin/MorvexAudioProcessor.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/ProgrammerKey.h"
-#include "gui/SevenSeg.h"
-#include "gui/StsCont.h"
+#include "gui/frontpanel/ProgrammerKey.h"
+#include "gui/frontpanel/SevenSeg.h"
+#include "gui/frontpanel/StsCont.h"
 
 class MorvexAudioProcessor;
 class MidiCntrState;

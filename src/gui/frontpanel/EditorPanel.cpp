@@ -1,4 +1,4 @@
-#include "gui/EditorPanel.h"
+#include "gui/frontpanel/EditorPanel.h"
 #include "plugin/MorvexAudioProcessor.h"
 
 EditorPanel::EditorPanel (MorvexAudioProcessor& p, float zoom) : processor (p)

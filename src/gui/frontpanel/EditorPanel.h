@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/CorButton.h"
-#include "gui/EditSurface.h"
-#include "gui/HorScrollClass.h"
+#include "gui/frontpanel/CorButton.h"
+#include "gui/frontpanel/EditSurface.h"
+#include "widgets/HorScrollClass.h"
 
 class MorvexAudioProcessor;
 

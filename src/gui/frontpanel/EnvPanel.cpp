@@ -1,6 +1,6 @@
-#include "gui/EnvPanel.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/frontpanel/EnvPanel.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 EnvPanel::EnvPanel (const juce::Image& background)
     : filter (filterSection, background), amplifier (amplifierSection, background)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Envel.h"
+#include "gui/frontpanel/Envel.h"
 #include "model/ProgramSysex.h"
 
 /** The two envelopes of the current program side by side: the filter's on the left and the

@@ -1,4 +1,4 @@
-#include "gui/Envel.h"
+#include "gui/frontpanel/Envel.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "gui/GlbCont.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/frontpanel/GlbCont.h"
 #include "midi/MidiCntrState.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/MenuChoice.h"
 #include "model/GlobalSettings.h"
+#include "widgets/MenuChoice.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

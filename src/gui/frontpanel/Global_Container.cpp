@@ -1,7 +1,7 @@
-#include "gui/Global_Container.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/frontpanel/Global_Container.h"
 #include "midi/MidiCntrState.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 Global_Container::Global_Container (MidiCntrState& e)
     : engine (e), closeBox (Artwork::get ("window_close_png"))

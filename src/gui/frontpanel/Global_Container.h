@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/GlbCont.h"
-#include "gui/Global_Listener.h"
-#include "gui/OwnListeners.h"
+#include "gui/frontpanel/GlbCont.h"
+#include "gui/frontpanel/Global_Listener.h"
+#include "widgets/OwnListeners.h"
 
 class MidiCntrState;
 

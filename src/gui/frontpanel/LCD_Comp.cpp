@@ -1,12 +1,13 @@
-#include "gui/LCD_Comp.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/frontpanel/LCD_Comp.h"
 #include "groups/ProgramLocation.h"
-#include "midi/MidiCntrState.h"
+#include "midi/StateEvent.h"
+#include "midi/engine/EngineEvents.h"
 #include "model/ValueFormat.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
-LCD_Comp::LCD_Comp (MidiCntrState& e, Mode m)
-    : engine (e), mode (m), background (Artwork::get ("lcd_png"))
+LCD_Comp::LCD_Comp (EngineEvents& e, Mode m)
+    : events (e), mode (m), background (Artwork::get ("lcd_png"))
 {
     setSize (200, 48);
 }
@@ -79,7 +80,7 @@ void LCD_Comp::mouseDown (const juce::MouseEvent& e)
 {
     if (mode == finderMode)
     {
-        engine.postEvent (StateEvent::openProgramFinder);
+        events.post (StateEvent::openProgramFinder);
         return;
     }
 

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class MidiCntrState;
+class EngineEvents;
 
 /** The LCD-style program display: location, name and category over the LCD artwork, 200 × 48
     times its scale. In finder mode (the edit bar's) a press asks the engine to open the program
@@ -15,7 +15,7 @@ public:
     enum Mode { finderMode, areaMode };
     enum Area { noArea = 0, locationArea = 1, nameArea = 2, categoryArea = 3 };
 
-    LCD_Comp (MidiCntrState& engine, Mode mode);
+    LCD_Comp (EngineEvents& events, Mode mode);
 
     void setScale (float newScale);
     float getScale() const noexcept { return scale; }
@@ -42,7 +42,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
 private:
-    MidiCntrState& engine;
+    EngineEvents& events;
     const Mode mode;
     float scale = 1.0f;
     int group = 0, program = 0, category = 0, clickedArea = noArea;

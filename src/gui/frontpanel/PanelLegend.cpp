@@ -1,6 +1,6 @@
-#include "gui/PanelLegend.h"
-#include "gui/Artwork.h"
+#include "gui/frontpanel/PanelLegend.h"
 #include "model/ParTable.h"
+#include "widgets/Artwork.h"
 
 #include <cmath>
 

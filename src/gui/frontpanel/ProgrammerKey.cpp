@@ -1,4 +1,4 @@
-#include "gui/ProgrammerKey.h"
+#include "gui/frontpanel/ProgrammerKey.h"
 
 ProgrammerKey::ProgrammerKey (int i) : index (i)
 {

@@ -1,5 +1,5 @@
-#include "gui/SevenSeg.h"
-#include "gui/Artwork.h"
+#include "gui/frontpanel/SevenSeg.h"
+#include "widgets/Artwork.h"
 
 SevenSeg::SevenSeg() : strip (Artwork::get ("digits_png")) {}
 

@@ -1,9 +1,9 @@
-#include "gui/StsCont.h"
-#include "gui/Artwork.h"
-#include "gui/StsResor.h"
+#include "gui/frontpanel/StsCont.h"
 #include "midi/MidiCntrState.h"
 #include "midi/SoundHistory.h"
 #include "model/ValueFormat.h"
+#include "widgets/Artwork.h"
+#include "widgets/StsResor.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "gui/BankComp.h"
-#include "gui/Artwork.h"
-#include "gui/PanelLook.h"
+#include "gui/librarian/BankComp.h"
+#include "gui/editor/PanelLook.h"
 #include "midi/MidiCntrState.h"
 #include "model/ValueFormat.h"
 #include "plugin/MorvexAudioProcessor.h"
+#include "widgets/Artwork.h"
 
 namespace
 {

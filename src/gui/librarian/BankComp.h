@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gui/EditSurface.h"
-#include "gui/StsBut.h"
-#include "gui/StsGrid.h"
-#include "gui/SwitchLED.h"
-#include "gui/stsbutListener.h"
+#include "gui/frontpanel/EditSurface.h"
+#include "gui/librarian/StsGrid.h"
+#include "widgets/StsBut.h"
+#include "widgets/stsbutListener.h"
+#include "widgets/SwitchLED.h"
 
 #include <array>
 #include <functional>

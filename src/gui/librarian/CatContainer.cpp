@@ -1,4 +1,4 @@
-#include "gui/CatContainer.h"
+#include "gui/librarian/CatContainer.h"
 #include "librarian/LibraryModel.h"
 
 CatContainer::CatContainer()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/CatListener.h"
-#include "gui/OwnListeners.h"
-#include "gui/SimpleLabel.h"
-#include "gui/StBut.h"
+#include "gui/librarian/CatListener.h"
+#include "widgets/OwnListeners.h"
+#include "widgets/SimpleLabel.h"
+#include "widgets/StBut.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
-#include "gui/ContainerClass.h"
-#include "gui/Artwork.h"
+#include "gui/librarian/ContainerClass.h"
 #include "midi/MidiCntrState.h"
 #include "model/ValueFormat.h"
 #include "plugin/MorvexAudioProcessor.h"
+#include "widgets/Artwork.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "gui/GroupMenus.h"
+#include "gui/librarian/GroupMenus.h"
 #include "groups/ProgramLocation.h"
 #include "midi/MidiCntrState.h"
 #include "model/ValueFormat.h"

@@ -1,10 +1,10 @@
-#include "gui/HistoryPanel.h"
-#include "gui/Artwork.h"
-#include "gui/PanelLook.h"
-#include "gui/Palette.h"
+#include "gui/librarian/HistoryPanel.h"
 #include "groups/ProgramLocation.h"
+#include "gui/editor/PanelLook.h"
 #include "midi/MidiCntrState.h"
 #include "model/ProgramDifference.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {

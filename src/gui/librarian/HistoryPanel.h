@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/StsBut.h"
-#include "gui/stsbutListener.h"
 #include "librarian/HistoryList.h"
+#include "widgets/StsBut.h"
+#include "widgets/stsbutListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

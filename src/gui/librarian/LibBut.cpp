@@ -1,5 +1,5 @@
-#include "gui/LibBut.h"
-#include "gui/Artwork.h"
+#include "gui/librarian/LibBut.h"
+#include "widgets/Artwork.h"
 
 LibBut::LibBut (const juce::String& text, int buttonId, float height)
     : caption (text), id (buttonId), captionHeight (height),

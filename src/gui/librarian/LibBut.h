@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/LibButListener.h"
-#include "gui/OwnListeners.h"
+#include "gui/librarian/LibButListener.h"
+#include "widgets/OwnListeners.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

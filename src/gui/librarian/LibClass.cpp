@@ -1,9 +1,9 @@
-#include "gui/LibClass.h"
-#include "model/ParTable.h"
-#include "gui/GroupMenus.h"
+#include "gui/librarian/LibClass.h"
+#include "gui/librarian/GroupMenus.h"
 #include "midi/MidiCntrState.h"
+#include "model/ParTable.h"
 #include "plugin/MorvexAudioProcessor.h"
-#include "plugin/SettingsFolder.h"
+#include "store/SettingsFolder.h"
 
 namespace
 {

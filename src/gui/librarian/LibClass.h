@@ -1,14 +1,14 @@
 #pragma once
 
-#include "gui/CatContainer.h"
-#include "gui/LibBut.h"
-#include "gui/MenuChoice.h"
-#include "gui/SimpleLabel.h"
-#include "gui/StsFile.h"
-#include "gui/TextInputCont.h"
+#include "gui/librarian/CatContainer.h"
+#include "gui/librarian/LibBut.h"
+#include "gui/librarian/StsFile.h"
+#include "gui/librarian/TextInputCont.h"
 #include "librarian/FileMan.h"
 #include "librarian/LibraryModel.h"
-#include "plugin/SafeFile.h"
+#include "store/SafeFile.h"
+#include "widgets/MenuChoice.h"
+#include "widgets/SimpleLabel.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "gui/LibListView.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/librarian/LibListView.h"
 #include "model/ValueFormat.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {

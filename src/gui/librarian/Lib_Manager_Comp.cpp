@@ -1,9 +1,9 @@
-#include "gui/Lib_Manager_Comp.h"
-#include "gui/Artwork.h"
+#include "gui/librarian/Lib_Manager_Comp.h"
 #include "plugin/MorvexAudioProcessor.h"
+#include "widgets/Artwork.h"
 
 Lib_Manager_Comp::Lib_Manager_Comp (MorvexAudioProcessor& p, juce::Component& w, FileMan::Chooser c)
-    : processor (p), window (w), chooser (std::move (c)), keyPlayer (p.getEngine()), tools (w, true)
+    : processor (p), window (w), chooser (std::move (c)), keyPlayer (p.getEngine().getKeyPlayer()), tools (w, true)
 {
     keyPlayer.addListener (this);
     addAndMakeVisible (keyPlayer);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gui/LibBut.h"
-#include "gui/LibClass.h"
-#include "gui/Plugin_Bank.h"
-#include "gui/WinMovCan.h"
+#include "gui/librarian/LibBut.h"
+#include "gui/librarian/LibClass.h"
+#include "gui/librarian/Plugin_Bank.h"
 #include "keyboard/KeyPlayClass.h"
+#include "widgets/WinMovCan.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "gui/Lib_Manager_Win.h"
+#include "gui/librarian/Lib_Manager_Win.h"
 
 Lib_Manager_Win::Lib_Manager_Win (MorvexAudioProcessor& processor, FileMan::Chooser chooser)
     : juce::DocumentWindow ({}, juce::Colours::black, 0, true)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Lib_Manager_Comp.h"
+#include "gui/librarian/Lib_Manager_Comp.h"
 
 /** The library window: a top-level window of its own without a title bar (its content's header
     moves it), created on first use and then only hidden, so its views stay as they were. */

@@ -1,13 +1,13 @@
-#include "gui/Plugin_Bank.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
-#include "gui/GroupMenus.h"
+#include "gui/librarian/Plugin_Bank.h"
 #include "groups/Bank_Program.h"
 #include "groups/ProgramLocation.h"
+#include "gui/librarian/GroupMenus.h"
 #include "midi/SoundHistory.h"
 #include "model/DSI_Program.h"
 #include "model/ValueFormat.h"
 #include "plugin/MorvexAudioProcessor.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -17,7 +17,7 @@ constexpr int numPresets = Plugin_File::numPresets;
 }
 
 Plugin_Bank::Plugin_Bank (MorvexAudioProcessor& p, FileMan::Chooser chooser)
-    : processor (p), engine (p.getEngine()), fileMan (std::move (chooser)), list (p.getEngine())
+    : processor (p), engine (p.getEngine()), fileMan (std::move (chooser)), list (p.getEngine().getPluginBank())
 {
     list.setRowHeight (rowHeight);
     list.setRowAreaWidth (listWidth - 32);
@@ -421,7 +421,7 @@ void Plugin_Bank::openSetCurrent()
 {
     if (setCurrentBox == nullptr)
     {
-        setCurrentBox = std::make_unique<TextSetCurCont> (engine);
+        setCurrentBox = std::make_unique<TextSetCurCont> (engine.getPluginBank());
         setCurrentBox->addListener (this);
         setCurrentBox->chooseFromMenu = chooseFromMenu;
         addChildComponent (*setCurrentBox);

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "gui/LibBut.h"
-#include "gui/MenuChoice.h"
-#include "gui/Plugin_File.h"
-#include "gui/SimpleLabel.h"
-#include "gui/TextInputCont.h"
-#include "gui/TextSetCurCont.h"
+#include "gui/librarian/LibBut.h"
+#include "gui/librarian/Plugin_File.h"
+#include "gui/librarian/TextInputCont.h"
+#include "gui/librarian/TextSetCurCont.h"
 #include "librarian/FileMan.h"
-#include "plugin/SafeFile.h"
+#include "store/SafeFile.h"
+#include "widgets/MenuChoice.h"
+#include "widgets/SimpleLabel.h"
 
 #include <functional>
 #include <memory>
 
+class MidiCntrState;
 class MorvexAudioProcessor;
 
 /** The plug-in preset bank's panel in the library window: the 40 presets the host knows as the

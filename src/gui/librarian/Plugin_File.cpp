@@ -1,9 +1,8 @@
-#include "gui/Plugin_File.h"
+#include "gui/librarian/Plugin_File.h"
 #include "groups/Bank_Program.h"
-#include "midi/MidiCntrState.h"
 #include "model/DSI_Program.h"
 
-Plugin_File::Plugin_File (MidiCntrState& e) : engine (e)
+Plugin_File::Plugin_File (Bank_Program& bank) : presets (bank)
 {
     juce::Array<int> rows;
     for (int i = 0; i < numPresets; ++i)
@@ -13,7 +12,7 @@ Plugin_File::Plugin_File (MidiCntrState& e) : engine (e)
 
 LibListView::RowText Plugin_File::rowText (int record) const
 {
-    const auto program = engine.getPluginBank().programRecord (record);
+    const auto program = presets.programRecord (record);
     return { Bank_Program::nameFrom (program).trimStart(), (int) program[(size_t) DSI_Program::categoryOffset] };
 }
 

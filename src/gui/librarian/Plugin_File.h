@@ -1,11 +1,11 @@
 #pragma once
 
-#include "gui/LibListView.h"
-#include "gui/OwnListeners.h"
-#include "gui/PlugFileListener.h"
-#include "plugin/PluginChunks.h"
+#include "gui/librarian/LibListView.h"
+#include "gui/librarian/PlugFileListener.h"
+#include "store/PluginChunks.h"
+#include "widgets/OwnListeners.h"
 
-class MidiCntrState;
+class Bank_Program;
 
 /** The preset bank's list: the 40 presets in bank order, read from the engine's preset bank at
     every paint, so a changed preset shows without telling the list. A click is told as (65, 0);
@@ -17,7 +17,7 @@ public:
     static constexpr int numPresets = PluginChunks::numPrograms;
     static constexpr int selectEvent = 65, categoryMenuEvent = 88, contextMenuEvent = 90;
 
-    explicit Plugin_File (MidiCntrState& engine);
+    explicit Plugin_File (Bank_Program& presets);
 
     /** Selects preset r and tells the listeners, without scrolling; r outside the bank does
         nothing. */
@@ -37,7 +37,7 @@ protected:
 private:
     void tell (int event);
 
-    MidiCntrState& engine;
+    Bank_Program& presets;
     OwnListeners<PlugFileListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Plugin_File)

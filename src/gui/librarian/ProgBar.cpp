@@ -1,7 +1,7 @@
-#include "gui/ProgBar.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/librarian/ProgBar.h"
 #include "groups/ProgramLocation.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/StsBut.h"
 #include "groups/ProgramLocation.h"
 #include "midi/GroupTransfer.h"
+#include "widgets/StsBut.h"
 
 /** The group-transfer progress: dims the whole editor and shows, in a box in its middle, the
     progress over the 40 programs of the group at hand, the location being transferred, how far

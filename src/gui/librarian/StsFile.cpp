@@ -1,4 +1,4 @@
-#include "gui/StsFile.h"
+#include "gui/librarian/StsFile.h"
 
 void StsFile::setRecordText (RecordText source)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/LibListView.h"
-#include "gui/OwnListeners.h"
-#include "gui/StsFileListener.h"
+#include "gui/librarian/LibListView.h"
+#include "gui/librarian/StsFileListener.h"
+#include "widgets/OwnListeners.h"
 
 #include <functional>
 

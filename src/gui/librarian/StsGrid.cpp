@@ -1,10 +1,10 @@
-#include "gui/StsGrid.h"
-#include "gui/Palette.h"
-#include "gui/Artwork.h"
+#include "gui/librarian/StsGrid.h"
 #include "groups/ProgramLocation.h"
 #include "midi/MidiCntrState.h"
 #include "model/DSI_Program.h"
 #include "model/ValueFormat.h"
+#include "widgets/Artwork.h"
+#include "widgets/Palette.h"
 
 namespace
 {

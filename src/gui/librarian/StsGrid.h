@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/GridListener.h"
-#include "gui/OwnListeners.h"
+#include "gui/librarian/GridListener.h"
+#include "widgets/OwnListeners.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

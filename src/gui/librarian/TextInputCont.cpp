@@ -1,7 +1,7 @@
-#include "gui/TextInputCont.h"
-#include "gui/Artwork.h"
-#include "gui/PanelLook.h"
+#include "gui/librarian/TextInputCont.h"
+#include "gui/editor/PanelLook.h"
 #include "model/ValueFormat.h"
+#include "widgets/Artwork.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/LibBut.h"
-#include "gui/MenuChoice.h"
-#include "gui/OwnListeners.h"
-#include "gui/textmsgListener.h"
+#include "gui/librarian/LibBut.h"
+#include "gui/librarian/textmsgListener.h"
+#include "widgets/MenuChoice.h"
+#include "widgets/OwnListeners.h"
 
 /** The librarian panels' prompt, laid over the whole panel: a question, a one-line text field, an
     optional category box and up to three buttons. One prompt serves every question of a panel:

@@ -1,9 +1,8 @@
-#include "gui/TextSetCurCont.h"
-#include "gui/Artwork.h"
-#include "gui/PanelLook.h"
+#include "gui/librarian/TextSetCurCont.h"
 #include "groups/Bank_Program.h"
-#include "midi/MidiCntrState.h"
-#include "plugin/PluginChunks.h"
+#include "gui/editor/PanelLook.h"
+#include "store/PluginChunks.h"
+#include "widgets/Artwork.h"
 
 namespace
 {
@@ -11,13 +10,13 @@ constexpr int fieldWidth = 280, fieldHeight = 24, fieldTop = 64;
 constexpr int boxWidth = 280, boxHeight = 30, boxTop = 140;
 constexpr int buttonWidth = 100, buttonHeight = 34, buttonTop = 256, buttonPitch = 120;
 
-juce::String presetName (MidiCntrState& engine, int index)
+juce::String presetName (Bank_Program& presets, int index)
 {
-    return Bank_Program::nameFrom (engine.getPluginBank().programRecord (index)).trim();
+    return Bank_Program::nameFrom (presets.programRecord (index)).trim();
 }
 }
 
-TextSetCurCont::TextSetCurCont (MidiCntrState& e) : engine (e)
+TextSetCurCont::TextSetCurCont (Bank_Program& bank) : presets (bank)
 {
     PanelLook::styleField (field, 16.0f);
     addAndMakeVisible (field);
@@ -51,7 +50,7 @@ void TextSetCurCont::setTarget (int index)
 
 juce::String TextSetCurCont::getTargetText() const
 {
-    return juce::String (target + 1) + "    " + presetName (engine, target);
+    return juce::String (target + 1) + "    " + presetName (presets, target);
 }
 
 void TextSetCurCont::resized()
@@ -88,7 +87,7 @@ void TextSetCurCont::mouseDown (const juce::MouseEvent& e)
 
     juce::PopupMenu menu;
     for (int n = 1; n <= PluginChunks::numPrograms; ++n)
-        menu.addItem (n, juce::String (n) + "    " + presetName (engine, n - 1), true, n == target + 1);
+        menu.addItem (n, juce::String (n) + "    " + presetName (presets, n - 1), true, n == target + 1);
     MenuChoice::show (menu, nullptr, *this, chooseFromMenu, [this] (int id)
     {
         if (id >= 1 && id <= 40)

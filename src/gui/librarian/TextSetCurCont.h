@@ -1,11 +1,11 @@
 #pragma once
 
-#include "gui/LibBut.h"
-#include "gui/MenuChoice.h"
-#include "gui/OwnListeners.h"
-#include "gui/textSetCurListener.h"
+#include "gui/librarian/LibBut.h"
+#include "gui/librarian/textSetCurListener.h"
+#include "widgets/MenuChoice.h"
+#include "widgets/OwnListeners.h"
 
-class MidiCntrState;
+class Bank_Program;
 
 /** The preset bank's SET CURRENT dialog, laid over the whole panel: the name the sound being
     edited is stored under and the preset it replaces, chosen from a menu of the 40. */
@@ -15,7 +15,7 @@ class TextSetCurCont : public juce::Component,
 public:
     static constexpr int okId = 1201, cancelId = 1202;
 
-    explicit TextSetCurCont (MidiCntrState& engine);
+    explicit TextSetCurCont (Bank_Program& presets);
     ~TextSetCurCont() override;
 
     /** Shows the dialog with the name and the target preset (0..39). */
@@ -46,7 +46,7 @@ public:
     void libButLeft (LibBut*, int) override {}
 
 private:
-    MidiCntrState& engine;
+    Bank_Program& presets;
     OwnListeners<textSetCurListener> listeners;
     juce::TextEditor field;
     juce::Rectangle<int> box;

@@ -1,6 +1,6 @@
-#include "gui/TransferView.h"
-#include "gui/MainComp.h"
+#include "gui/librarian/TransferView.h"
 #include "groups/ProgramLocation.h"
+#include "gui/editor/MainComp.h"
 #include "librarian/HistoryList.h"
 #include "model/DSI_Program.h"
 #include "plugin/MorvexAudioProcessor.h"

@@ -1,10 +1,10 @@
-#include "gui/WriteSnd.h"
-#include "gui/Artwork.h"
-#include "gui/PanelLook.h"
+#include "gui/librarian/WriteSnd.h"
+#include "gui/editor/PanelLook.h"
 #include "midi/MidiCntrState.h"
 #include "model/DSI_Program.h"
 #include "model/ValueFormat.h"
 #include "plugin/MorvexAudioProcessor.h"
+#include "widgets/Artwork.h"
 
 namespace
 {
@@ -26,7 +26,7 @@ void styleButton (StsBut& b, juce::Colour fill)
 }
 
 WriteSnd::WriteSnd (MorvexAudioProcessor& processor, int group, int program, const juce::String& initialName, int initialCategory)
-    : engine (processor.getEngine()), grid (processor.getEngine()), display (processor.getEngine(), LCD_Comp::areaMode),
+    : engine (processor.getEngine()), grid (processor.getEngine()), display (processor.getEngine().getEvents(), LCD_Comp::areaMode),
       category (initialCategory)
 {
     for (int k = 0; k < numGroups; ++k)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "gui/GridListener.h"
-#include "gui/LCD_Comp.h"
-#include "gui/RenameCnt.h"
-#include "gui/StsBut.h"
-#include "gui/StsGrid.h"
-#include "gui/stsbutListener.h"
+#include "gui/frontpanel/LCD_Comp.h"
+#include "gui/librarian/GridListener.h"
+#include "gui/librarian/StsGrid.h"
+#include "widgets/RenameCnt.h"
+#include "widgets/StsBut.h"
+#include "widgets/stsbutListener.h"
 
 #include <array>
 #include <memory>
