@@ -11,7 +11,6 @@ MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const 
 {
     settingsAndPorts.load();
     settingsAndPorts.loadPortSettings();
-    settingsAndPorts.openSavedPorts();
 
     for (int g = 0; g < numInstrumentBanks; ++g)
         instrumentBanks[(size_t) g] = std::make_unique<Bank_Program> (g < 5 ? "User Bank " + juce::String (g)
@@ -30,6 +29,9 @@ MidiCntrState::MidiCntrState (std::shared_ptr<MidiDeviceSeam> deviceSeam, const 
     pluginBank.initialise (true);
     // the sound the plug-in starts with is unedited until someone edits it
     currentSound.arrived = pluginBank.single();
+
+    // Last: from here on the instrument may answer at any moment, into the groups and the sound.
+    settingsAndPorts.openSavedPorts();
 }
 
 MidiCntrState::~MidiCntrState()

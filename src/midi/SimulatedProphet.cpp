@@ -23,7 +23,7 @@ int dataBytesFor (uint8_t status)
 }
 
 SimulatedProphet::SimulatedProphet (const juce::String& deviceName)
-    : juce::Thread ("Simulated instrument"), name (deviceName)
+    : name (deviceName)
 {
     for (auto& slot : slots)
         slot = ParTable::initialRecord();
@@ -37,14 +37,14 @@ SimulatedProphet::SimulatedProphet (const juce::String& deviceName)
     globals[6] = 2;
 
     outgoing.reserve (256);
-    startThread();
+    sender.startThread();
 }
 
 SimulatedProphet::~SimulatedProphet()
 {
-    signalThreadShouldExit();
+    sender.signalThreadShouldExit();
     wake.signal();
-    stopThread (2000);
+    sender.stopThread (2000);
 }
 
 std::shared_ptr<SimulatedProphet> SimulatedProphet::shared()
@@ -378,11 +378,11 @@ void SimulatedProphet::disconnectInput (juce::MidiInputCallback* callback)
         connected = nullptr;
 }
 
-void SimulatedProphet::run()
+void SimulatedProphet::deliver (const juce::Thread& thread)
 {
     std::vector<juce::MidiMessage> due;
 
-    while (! threadShouldExit())
+    while (! thread.threadShouldExit())
     {
         auto waitMs = 50.0;
         {
@@ -485,6 +485,7 @@ void SimulatedProphet::resetProgramAnswers()
 {
     const juce::ScopedLock sl (stateLock);
     programAnswers = 0;
+    programAnswersReset();
 
     // answers already on their way no longer count, and are not given
     const juce::ScopedLock ol (outLock);

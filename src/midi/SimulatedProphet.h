@@ -26,8 +26,7 @@
     - can answer at the pace of a MIDI cable.
     It never goes wrong by itself: what a flaky cable or a busy instrument does to its answers is
     the test support's (a subclass decides it through the protected hooks below). */
-class SimulatedProphet : public VirtualMidiEndpoint,
-                               private juce::Thread
+class SimulatedProphet : public VirtualMidiEndpoint
 {
 public:
     static constexpr const char* defaultName = "Simulated Prophet-5";
@@ -73,7 +72,7 @@ public:
 
     /** Starts counting answers to program requests again; answers already on their way are not
         given. */
-    virtual void resetProgramAnswers();
+    void resetProgramAnswers();
     /** Program requests answered so far (lost ones included) and the time the answers took, from
         a request's arrival to the dump being handed over, summed. */
     int getProgramAnswerCount() const;
@@ -118,6 +117,9 @@ protected:
     virtual int answerPieceSize() { return 0; }
     /** The payload bytes of a global dump. */
     virtual int globalDumpLength() { return GlobalSettings::bufferSize; }
+    /** Answers are counted from the start again, in the same step (the state locked) as the count
+        here, so no request falls between the two. */
+    virtual void programAnswersReset() {}
 
 private:
     struct Outgoing
@@ -134,7 +136,8 @@ private:
     void answer (const std::vector<uint8_t>& message, double requestTime = 0.0);
     void answerProgramRequest (int group, int index);
     int sendingChannel() const;
-    void run() override;
+    /** The sender's loop: hands each answer over when its time has come. */
+    void deliver (const juce::Thread& thread);
     bool waitUntil (const std::vector<Received>& log, size_t count, int timeoutMs) const;
 
     const juce::String name;
@@ -169,4 +172,17 @@ private:
     juce::CriticalSection deliverLock; // held while the connected callback runs
     juce::MidiInputCallback* connected = nullptr;
     juce::WaitableEvent wake;
+
+    /** The thread of the answers: an object of its own, started once this one is made, so that it
+        never makes a virtual call on an instrument whose subclass is still being made or ended. */
+    class Sender final : public juce::Thread
+    {
+    public:
+        explicit Sender (SimulatedProphet& p) : juce::Thread ("Simulated instrument"), prophet (p) {}
+        void run() override { prophet.deliver (*this); }
+
+    private:
+        SimulatedProphet& prophet;
+    };
+    Sender sender { *this };
 };

@@ -193,3 +193,34 @@ TEST (Ports, ClosingWhileAnotherThreadSendsIsSafe)
     EXPECT_EQ (last, (std::vector<int> { 99, 98, 6, 38 }));
     EXPECT_EQ (all.back()[2], 121);
 }
+
+TEST (Ports, AnInstrumentThatSpeaksTheMomentItsPortOpensFindsTheEngineReady)
+{
+    // A device that has something to say as soon as it is connected (a dump queued for another
+    // instance on a shared instrument, a program change from a player): the saved input opens as
+    // the engine starts, and what arrives must find the groups and the sound already made.
+    struct Chatty final : VirtualMidiEndpoint
+    {
+        juce::String getDeviceName() const override { return "Chatty"; }
+        void receive (const juce::MidiMessage&) override {}
+        void connectInput (juce::MidiInputCallback* callback) override
+        {
+            const auto dump = ProgramSysex::programDump (2, 3, record);
+            callback->handleIncomingMidiMessage (nullptr, juce::MidiMessage (dump.data(), (int) dump.size()));
+            callback->handleIncomingMidiMessage (nullptr, juce::MidiMessage::programChange (1, 7));
+        }
+        void disconnectInput (juce::MidiInputCallback*) override {}
+        ProgramSysex::Record record = ParTable::initialRecord();
+    };
+
+    EngineRig rig;
+    auto chatty = std::make_shared<Chatty>();
+    chatty->record[20] = 99;
+    rig.devices->setVirtualDevices ({ chatty, rig.instrument });
+    rig.folder.write (SettingsFolder::portsFileName, portsFile ({ "Chatty", in, "NONE", out, "NONE", third, "0", end }));
+
+    auto& engine = rig.start();
+    EXPECT_TRUE (engine.getPorts().isInputOpen());
+    EXPECT_EQ (engine.getInstrumentBank (2).programRecord (3), chatty->record);
+    EXPECT_EQ (engine.loadedProgramIndex(), 2 * 40 + 7) << "the program change after the dump selects in its group";
+}

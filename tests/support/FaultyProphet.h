@@ -52,22 +52,18 @@ public:
         what it held and the next message's status byte is what ends the broken one. */
     void cutProgramDumps (int n) { set (dumpsToCut, std::max (0, n)); }
 
-    /** Clears the faults of program requests and dumps, starts counting answers again and gives
-        none of those on their way. */
-    void resetProgramAnswers() override
+protected:
+    /** resetProgramAnswers also clears the faults of program requests and dumps. */
+    void programAnswersReset() override
     {
-        {
-            const std::lock_guard<std::mutex> lock (faultLock);
-            answersCounted = 0;
-            dropEvery = dumpsToIgnore = dumpsToCut = 0;
-            silentAfter = -1;
-            faults.clear();
-            unansweredSlots.clear();
-        }
-        SimulatedProphet::resetProgramAnswers();
+        const std::lock_guard<std::mutex> lock (faultLock);
+        answersCounted = 0;
+        dropEvery = dumpsToIgnore = dumpsToCut = 0;
+        silentAfter = -1;
+        faults.clear();
+        unansweredSlots.clear();
     }
 
-protected:
     Answer programAnswer (int group, int index) override
     {
         const std::lock_guard<std::mutex> lock (faultLock);

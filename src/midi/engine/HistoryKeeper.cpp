@@ -26,10 +26,17 @@ ProgramHistory& HistoryKeeper::get()
 
 void HistoryKeeper::keep()
 {
-    // the notes taken leave room as large behind them, so noting never allocates under the lock
+    // the notes taken leave room as large behind them, so noting never allocates under the lock;
+    // most polls find nothing, and allocate nothing
     std::vector<HistoryNote> taken;
-    taken.reserve ((size_t) ProgramLocation::numPrograms);
+    bool waiting = false;
     {
+        const juce::SpinLock::ScopedLockType sl (notesLock);
+        waiting = ! notes.empty();
+    }
+    if (waiting)
+    {
+        taken.reserve ((size_t) ProgramLocation::numPrograms);
         const juce::SpinLock::ScopedLockType sl (notesLock);
         taken.swap (notes);
     }

@@ -37,10 +37,17 @@ bool SelectionCheck::takeAnswer (int slot, const ProgramSysex::Record& record)
 
 void SelectionCheck::applyAnswers()
 {
-    // room left behind for the next answers, so the input thread never allocates under the lock
+    // room left behind for the next answers, so the input thread never allocates under the lock;
+    // most polls find nothing, and allocate nothing
     std::vector<SlotAnswer> arrived;
-    arrived.reserve (reservedAnswers);
+    bool waiting = false;
     {
+        const juce::SpinLock::ScopedLockType sl (answersLock);
+        waiting = ! answers.empty();
+    }
+    if (waiting)
+    {
+        arrived.reserve (reservedAnswers);
         const juce::SpinLock::ScopedLockType sl (answersLock);
         arrived.swap (answers);
     }
