@@ -18,7 +18,7 @@ Record program (const char* name, uint8_t category, int mark = 0)
     return r;
 }
 
-const Record bass = program ("Bass", 8), lead = program ("Lead", 6), pad = program ("Pad", 3);
+const Record bassRecord = program ("Bass", 8), lead = program ("Lead", 6), pad = program ("Pad", 3);
 
 Bytes libraryFile (const Records& records)
 {
@@ -58,11 +58,11 @@ struct Library
 
 TEST (LibraryModel, ImportsKeepOneOfEachRecord)
 {
-    auto renamed = bass;
+    auto renamed = bassRecord;
     LibraryModel::writeName (renamed, "Bass 2");
-    auto recategorised = bass;
+    auto recategorised = bassRecord;
     recategorised[LibraryModel::categoryOffset] = 9;
-    Bytes noClosingMarker = libraryFile ({ bass, lead });
+    Bytes noClosingMarker = libraryFile ({ bassRecord, lead });
     noClosingMarker.resize (noClosingMarker.size() - (size_t) LibraryFile::markerSize);
 
     Records manyWithDuplicates;
@@ -83,12 +83,12 @@ TEST (LibraryModel, ImportsKeepOneOfEachRecord)
         std::function<Merge (LibraryModel&)> load;
         Records pending;
     } cases[] = {
-        { "a group of 40 identical programs", [] (LibraryModel& m) { return loadGroupOf (m, Records (40, bass)); }, { bass } },
-        { "first of each kept, in order", [] (LibraryModel& m) { return loadGroupOf (m, { lead, bass, lead, pad, bass }); }, { lead, bass, pad } },
-        { "name and category are compared", [&] (LibraryModel& m) { return m.loadGroupFile ({ bass, renamed, recategorised, bass }); }, { bass, renamed, recategorised } },
+        { "a group of 40 identical programs", [] (LibraryModel& m) { return loadGroupOf (m, Records (40, bassRecord)); }, { bassRecord } },
+        { "first of each kept, in order", [] (LibraryModel& m) { return loadGroupOf (m, { lead, bassRecord, lead, pad, bassRecord }); }, { lead, bassRecord, pad } },
+        { "name and category are compared", [&] (LibraryModel& m) { return m.loadGroupFile ({ bassRecord, renamed, recategorised, bassRecord }); }, { bassRecord, renamed, recategorised } },
         { "a library file with duplicates", [] (LibraryModel& m) { return loadFile (m, libraryFile ({ pad, pad, lead })); }, { pad, lead } },
-        { "a library file without its closing marker", [&] (LibraryModel& m) { return loadFile (m, noClosingMarker); }, { bass, lead } },
-        { "a group file picked as a library", [] (LibraryModel& m) { return loadFile (m, groupFile ({ bass, lead, bass })); }, { bass, lead } },
+        { "a library file without its closing marker", [&] (LibraryModel& m) { return loadFile (m, noClosingMarker); }, { bassRecord, lead } },
+        { "a group file picked as a library", [] (LibraryModel& m) { return loadFile (m, groupFile ({ bassRecord, lead, bassRecord })); }, { bassRecord, lead } },
         { "a .syx file", [] (LibraryModel& m) { return loadFile (m, groupFile ({ pad, pad }), ProgramFile::Form::syx); }, { pad } },
         { "ten thousand records among duplicates", [&] (LibraryModel& m) { return m.loadGroupFile (manyWithDuplicates); }, manyDistinct },
     };
@@ -119,9 +119,9 @@ TEST (LibraryModel, ImportsAskBeforeJoiningALibraryAndNeverEmptyItForNothing)
         Merge merge;
         Records after;
     } cases[] = {
-        { "into an empty library: replaced at once", {}, libraryFile ({ bass }), Merge::replaced, { bass } },
-        { "into a library: ask", { lead }, libraryFile ({ bass }), Merge::askAppend, { lead } },
-        { "a file of 13 + 127 bytes", { lead }, [] { auto f = libraryFile ({ bass }); f.resize (140); return f; }(), Merge::nothing, { lead } },
+        { "into an empty library: replaced at once", {}, libraryFile ({ bassRecord }), Merge::replaced, { bassRecord } },
+        { "into a library: ask", { lead }, libraryFile ({ bassRecord }), Merge::askAppend, { lead } },
+        { "a file of 13 + 127 bytes", { lead }, [] { auto f = libraryFile ({ bassRecord }); f.resize (140); return f; }(), Merge::nothing, { lead } },
         { "an empty file", { lead }, {}, Merge::nothing, { lead } },
     };
 
@@ -138,30 +138,30 @@ TEST (LibraryModel, ImportsAskBeforeJoiningALibraryAndNeverEmptyItForNothing)
 TEST (LibraryModel, AppendLeavesOutWhatTheLibraryHoldsByteForByte)
 {
     Library library;
-    const auto file = libraryFile ({ bass, lead });
+    const auto file = libraryFile ({ bassRecord, lead });
     EXPECT_EQ (loadFile (library.model, file), Merge::replaced);
     EXPECT_EQ (library.model.lastImport().text(), "2 added, 0 already in the library");
     auto renamed = lead;
     renamed[70] = 'X';
-    EXPECT_EQ (loadFile (library.model, libraryFile ({ lead, pad, renamed, bass })), Merge::askAppend);
+    EXPECT_EQ (loadFile (library.model, libraryFile ({ lead, pad, renamed, bassRecord })), Merge::askAppend);
     EXPECT_EQ (library.model.mergePending (LibraryModel::MergeMode::append).text(), "2 added, 2 already in the library");
-    EXPECT_EQ (library.model.records(), (Records { bass, lead, pad, renamed })) << "one byte apart is another program";
+    EXPECT_EQ (library.model.records(), (Records { bassRecord, lead, pad, renamed })) << "one byte apart is another program";
     EXPECT_EQ (library.model.numRows(), 4);
 
     EXPECT_TRUE (library.model.contains (lead));
     EXPECT_EQ (library.model.alreadyExistsText (lead), "Lead Program already exists in the library.");
-    auto other = bass;
+    auto other = bassRecord;
     other[70] = 'Q';
     EXPECT_FALSE (library.model.contains (other));
 
     EXPECT_EQ (loadFile (library.model, file), Merge::askAppend);
     EXPECT_EQ (library.model.mergePending (LibraryModel::MergeMode::replace).text(), "2 added, 0 already in the library");
-    EXPECT_EQ (library.model.records(), (Records { bass, lead }));
+    EXPECT_EQ (library.model.records(), (Records { bassRecord, lead }));
 }
 
 TEST (LibraryModel, TheFilterDecidesWhatTheButtonsMayDo)
 {
-    Library library ({ bass, lead, pad, program ("Odd", 23) });
+    Library library ({ bassRecord, lead, pad, program ("Odd", 23) });
     const struct
     {
         int cell;
@@ -211,7 +211,7 @@ TEST (LibraryModel, RenameKeepsTheFilterAndEmptyTextChangesNothing)
 
     for (const auto& c : cases)
     {
-        Library library ({ bass, lead, pad });
+        Library library ({ bassRecord, lead, pad });
         library.model.chooseCell (c.cell);
         library.model.select (0);
         EXPECT_EQ (library.model.renamePrompt(), "Rename Bass:");
@@ -255,7 +255,7 @@ TEST (LibraryModel, AddCurrentSelectsTheProgramWhereTheViewShowsIt)
 
     for (const auto& c : cases)
     {
-        Library library ({ bass, lead });
+        Library library ({ bassRecord, lead });
         library.model.chooseCell (c.cell);
         const auto installed = library.model.addCurrent (pad, "Horns", c.newCategory);
         ASSERT_EQ (library.model.size(), 3);
@@ -267,20 +267,20 @@ TEST (LibraryModel, AddCurrentSelectsTheProgramWhereTheViewShowsIt)
         }
     }
 
-    Library library ({ bass, lead });
-    EXPECT_EQ (library.model.addCurrent (bass, "Bass", 8), bass) << "already there: that record is selected";
+    Library library ({ bassRecord, lead });
+    EXPECT_EQ (library.model.addCurrent (bassRecord, "Bass", 8), bassRecord) << "already there: that record is selected";
     EXPECT_EQ (library.model.selectedRecord(), 0);
 }
 
 TEST (LibraryModel, SelectionMovesByOneRowAndStopsAtTheEnds)
 {
-    Library library ({ bass, lead, pad });
+    Library library ({ bassRecord, lead, pad });
     const struct
     {
         int step;
         int row;
         std::optional<Record> installed;
-    } steps[] = { { -1, -1, std::nullopt }, { 1, 0, bass }, { 1, 1, lead }, { 1, 2, pad }, { 1, 2, std::nullopt }, { -1, 1, lead } };
+    } steps[] = { { -1, -1, std::nullopt }, { 1, 0, bassRecord }, { 1, 1, lead }, { 1, 2, pad }, { 1, 2, std::nullopt }, { -1, 1, lead } };
 
     for (const auto& s : steps)
     {
@@ -290,7 +290,7 @@ TEST (LibraryModel, SelectionMovesByOneRowAndStopsAtTheEnds)
 
     EXPECT_EQ (library.model.deletePrompt(), "Delete Lead ?");
     EXPECT_TRUE (library.model.deleteSelected());
-    EXPECT_EQ (library.model.records(), (Records { bass, pad }));
+    EXPECT_EQ (library.model.records(), (Records { bassRecord, pad }));
     EXPECT_FALSE (library.model.canDelete());
     EXPECT_FALSE (library.model.deleteSelected());
     EXPECT_EQ (library.model.select (5), std::nullopt);
@@ -298,7 +298,7 @@ TEST (LibraryModel, SelectionMovesByOneRowAndStopsAtTheEnds)
 
 TEST (LibraryModel, ClearAllAfterACancelledSaveEmptiesTheLibrary)
 {
-    Library library ({ bass, lead });
+    Library library ({ bassRecord, lead });
     library.model.chooseCell (8);
     EXPECT_TRUE (library.model.clearAllAsks());
     library.model.clearAll(); // "YES", then the save dialog cancelled
@@ -322,7 +322,7 @@ TEST (LibraryModel, TheDefaultLibraryOutlivesTheWindow)
         Records added;
         Records reopened;
     } sessions[] = {
-        { "first use: no file yet", { bass, lead }, { bass, lead } },
+        { "first use: no file yet", { bassRecord, lead }, { bassRecord, lead } },
         { "an emptied library stays empty", {}, {} },
         { "a changed library replaces it", { pad }, { pad } },
     };

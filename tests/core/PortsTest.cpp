@@ -11,7 +11,7 @@ Bytes portsFile (std::initializer_list<std::string> parts)
     return bytes;
 }
 
-const std::string in = "\x0f", out = "\x10", third = "\x11", end = "\x12";
+const std::string inMark = "\x0f", outMark = "\x10", thirdMark = "\x11", endMark = "\x12";
 }
 
 TEST (PortSettings, FileBytesGiveSettings)
@@ -24,14 +24,14 @@ TEST (PortSettings, FileBytesGiveSettings)
         int choice;
         bool usable;
     } cases[] = {
-        { "complete", portsFile ({ "Synth In", in, "Synth Out", out, "NONE", third, "1", end }), "Synth In", "Synth Out", "NONE", "1", 1, true },
-        { "input only", portsFile ({ "NONE", in }), "NONE", "NONE", "NONE", "0", 0, true },
-        { "input name, nothing else", portsFile ({ "Keys", in }), "Keys", "NONE", "NONE", "0", 0, true },
-        { "no third marker: output stays", portsFile ({ "A In", in, "B Out", out }), "A In", "NONE", "NONE", "0", 0, true },
-        { "size text not a number", portsFile ({ "X12", in, "Y12", out, "Z", third, "abc", end }), "X12", "Y12", "Z", "0", 0, true },
-        { "size 0", portsFile ({ "X12", in, "Y12", out, "Z", third, "0", end }), "X12", "Y12", "Z", "0", 0, true },
-        { "last marker counts", portsFile ({ "a", in, "b", in, "Out", out, "T", third, "1", end }), "a\x0f" "b", "Out", "T", "1", 1, true },
-        { "markers out of order read nothing past them", portsFile ({ "x", out, "In", in, "T", third }), "x\x10In", "", "In\x0fT", "0", 0, true },
+        { "complete", portsFile ({ "Synth In", inMark, "Synth Out", outMark, "NONE", thirdMark, "1", endMark }), "Synth In", "Synth Out", "NONE", "1", 1, true },
+        { "input only", portsFile ({ "NONE", inMark }), "NONE", "NONE", "NONE", "0", 0, true },
+        { "input name, nothing else", portsFile ({ "Keys", inMark }), "Keys", "NONE", "NONE", "0", 0, true },
+        { "no third marker: output stays", portsFile ({ "A In", inMark, "B Out", outMark }), "A In", "NONE", "NONE", "0", 0, true },
+        { "size text not a number", portsFile ({ "X12", inMark, "Y12", outMark, "Z", thirdMark, "abc", endMark }), "X12", "Y12", "Z", "0", 0, true },
+        { "size 0", portsFile ({ "X12", inMark, "Y12", outMark, "Z", thirdMark, "0", endMark }), "X12", "Y12", "Z", "0", 0, true },
+        { "last marker counts", portsFile ({ "a", inMark, "b", inMark, "Out", outMark, "T", thirdMark, "1", endMark }), "a\x0f" "b", "Out", "T", "1", 1, true },
+        { "markers out of order read nothing past them", portsFile ({ "x", outMark, "In", inMark, "T", thirdMark }), "x\x10In", "", "In\x0fT", "0", 0, true },
         { "two bytes: rewrite", portsFile ({ "ab" }), "NONE", "NONE", "NONE", "0", 0, false },
         { "empty", Bytes {}, "NONE", "NONE", "NONE", "0", 0, false },
     };
@@ -75,7 +75,7 @@ TEST (Ports, AFreshStartWritesTheDefaultsAndOpensNothing)
     auto& engine = rig.start();
     EXPECT_FALSE (engine.getPorts().isInputOpen());
     EXPECT_FALSE (engine.getPorts().isOutputOpen());
-    EXPECT_EQ (rig.folder.read (SettingsFolder::portsFileName), portsFile ({ "NONE", in, "NONE", out, "NONE", third, "0", end }));
+    EXPECT_EQ (rig.folder.read (SettingsFolder::portsFileName), portsFile ({ "NONE", inMark, "NONE", outMark, "NONE", thirdMark, "0", endMark }));
 }
 
 TEST (Ports, ASavedPortIsFoundByNameAfterTheListChangedOrder)
@@ -115,7 +115,7 @@ TEST (Ports, SavedNamesThatOpenNothing)
     for (const auto& c : cases)
     {
         EngineRig rig (c.devices);
-        rig.folder.write (SettingsFolder::portsFileName, portsFile ({ c.name, in, c.name, out, "NONE", third, "0", end }));
+        rig.folder.write (SettingsFolder::portsFileName, portsFile ({ c.name, inMark, c.name, outMark, "NONE", thirdMark, "0", endMark }));
         auto& engine = rig.start();
 
         EXPECT_EQ (engine.getPorts().isOutputOpen(), c.expectedIndex >= 0) << c.what;
@@ -217,7 +217,7 @@ TEST (Ports, AnInstrumentThatSpeaksTheMomentItsPortOpensFindsTheEngineReady)
     auto chatty = std::make_shared<Chatty>();
     chatty->record[20] = 99;
     rig.devices->setVirtualDevices ({ chatty, rig.instrument });
-    rig.folder.write (SettingsFolder::portsFileName, portsFile ({ "Chatty", in, "NONE", out, "NONE", third, "0", end }));
+    rig.folder.write (SettingsFolder::portsFileName, portsFile ({ "Chatty", inMark, "NONE", outMark, "NONE", thirdMark, "0", endMark }));
 
     auto& engine = rig.start();
     EXPECT_TRUE (engine.getPorts().isInputOpen());

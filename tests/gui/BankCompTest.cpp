@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using MouseEvents::click;
+
 namespace
 {
 struct CommandLog : juce::ChangeListener
@@ -16,12 +18,6 @@ struct CommandLog : juce::ChangeListener
     }
     std::vector<int> commands;
 };
-
-void click (juce::Component& c, float x = 5.0f, float y = 5.0f)
-{
-    c.mouseDown (MouseEvents::at (c, x, y));
-    c.mouseUp (MouseEvents::at (c, x, y));
-}
 
 class BankCompTest : public ::testing::Test
 {

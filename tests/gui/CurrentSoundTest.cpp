@@ -12,7 +12,6 @@
 namespace
 {
 using Record = ProgramSysex::Record;
-constexpr int cutoff = 17;
 
 /** Whether two records are the same sound: every byte but the name and the category, which a
     store may give anew. */
@@ -28,7 +27,7 @@ bool sameSound (const Record& a, const Record& b)
     return true;
 }
 
-/** An editor whose 40 presets are named and told apart by their cutoff, with the preset bank and
+/** An editor whose 40 presets are named and told apart by their cutoffIndex, with the preset bank and
     the library panels over the same processor, and file dialogs answered with `answer`. */
 struct SoundRig : EditorRig
 {
@@ -39,7 +38,7 @@ struct SoundRig : EditorRig
         for (int k = 0; k < 40; ++k)
         {
             auto record = namedRecord ("Preset " + juce::String (k + 1), k % 5);
-            record[cutoff] = (uint8_t) (40 + k);
+            record[cutoffIndex] = (uint8_t) (40 + k);
             engine().getPluginBank().storeProgram (k, record);
         }
         const auto answering = [this] (const FileMan::Request&, std::function<void (const juce::File&)> done) { done (answer); };
@@ -87,14 +86,14 @@ Record enter (SoundRig& rig, State state)
     if (state == State::plain)
         return sound;
 
-    rig.engine().restoreParameter (cutoff, 10);
-    sound[cutoff] = 10;
+    rig.engine().restoreParameter (cutoffIndex, 10);
+    sound[cutoffIndex] = 10;
     if (state == State::edited)
         return sound;
 
     rig.main->toggleCompare();
     EXPECT_TRUE (rig.engine().getCurrentSound().isComparing());
-    EXPECT_NE (rig.engine().getEditBuffer()[cutoff], 10) << "COMPARE plays the stored version";
+    EXPECT_NE (rig.engine().getEditBuffer()[cutoffIndex], 10) << "COMPARE plays the stored version";
     if (state == State::comparing)
         return sound;
 
@@ -195,7 +194,7 @@ TEST (CurrentSound, EveryActionThatTakesTheSoundTakesItWithItsEdits)
             SoundRig rig;
             const auto sound = enter (rig, state);
             const auto taken = action.take (rig);
-            EXPECT_TRUE (sameSound (taken, sound)) << "cutoff " << (int) taken[cutoff] << ", the sound's " << (int) sound[cutoff];
+            EXPECT_TRUE (sameSound (taken, sound)) << "cutoff " << (int) taken[cutoffIndex] << ", the sound's " << (int) sound[cutoffIndex];
         }
 }
 
@@ -250,7 +249,7 @@ TEST (CurrentSound, BrowsingNeverStoresAPreset)
         SoundRig rig;
         // preset 6, edited: the store a browse must not make would show
         rig.processor->setCurrentProgram (5);
-        rig.engine().restoreParameter (cutoff, 10);
+        rig.engine().restoreParameter (cutoffIndex, 10);
         const auto presets = rig.presetsInState();
         const auto before = rig.engine().getEditBuffer();
 
@@ -302,28 +301,28 @@ TEST (CurrentSound, UndoRestoresThePresetAndARenameReachesTheSavedPreset)
     EXPECT_EQ (rig.engine().getPluginBank().programName (4), "Renamed");
 
     // the host's rename of the current preset, too, while COMPARE is lit: the edits keep it
-    rig.engine().restoreParameter (cutoff, 10);
+    rig.engine().restoreParameter (cutoffIndex, 10);
     rig.main->toggleCompare();
     rig.processor->changeProgramName (4, "By The Host");
     EXPECT_FALSE (rig.engine().getCurrentSound().isComparing());
-    EXPECT_EQ (rig.engine().getEditBuffer()[cutoff], 10);
+    EXPECT_EQ (rig.engine().getEditBuffer()[cutoffIndex], 10);
     juce::MemoryBlock chunk;
     rig.processor->getCurrentProgramStateInformation (chunk);
     EXPECT_EQ (Bank_Program::nameFrom (*PluginChunks::programOf (chunk.getData(), chunk.getSize())).trim(), "By The Host");
-    EXPECT_EQ (rig.engine().getPluginBank().programRecord (4)[cutoff], 10);
+    EXPECT_EQ (rig.engine().getPluginBank().programRecord (4)[cutoffIndex], 10);
 }
 
 TEST (CurrentSound, AFileValueAboveItsRangeIsCorrectedAsTheFileIsLoaded)
 {
     SoundRig rig;
     auto record = namedRecord ("Too Hot");
-    record[cutoff] = 250;
+    record[cutoffIndex] = 250;
     record[51] = 130;
     rig.folder.write ("Hot.p5_p", ProgramFile::writeSingle (record));
     rig.answer = rig.folder.file ("Hot.p5_p");
     rig.main->getCommands().invoke (EditorCommands::loadProgram);
 
-    EXPECT_EQ (rig.engine().getEditBuffer()[cutoff], 120) << "what the panel shows is what goes to the instrument";
+    EXPECT_EQ (rig.engine().getEditBuffer()[cutoffIndex], 120) << "what the panel shows is what goes to the instrument";
     EXPECT_EQ (rig.engine().getEditBuffer()[51], 1);
     EXPECT_EQ (rig.main->getKeyboard().getStatus(), "LOADED Hot.p5_p: 2 values above their range set to the maximum");
 }
@@ -343,7 +342,7 @@ TEST (CurrentSound, TheDisplaySaysWhereTheSoundLivesAndWriteOpensThere)
         { "that slot, edited", [] (SoundRig& r)
           {
               r.engine().selectProgram (45, true, false);
-              r.engine().restoreParameter (cutoff, 3);
+              r.engine().restoreParameter (cutoffIndex, 3);
           }, "U: 2  1  6 *", 1, 5 },
         { "a preset, after a write elsewhere", [] (SoundRig& r)
           {

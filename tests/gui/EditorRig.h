@@ -4,6 +4,9 @@
 #include "gui/editor/MainComp.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
 
+/** FILTER CUTOFF: its index in the program record and among the panel's controls. */
+inline constexpr int cutoffIndex = 17;
+
 /** An editor open on a processor that talks to the simulated instrument. */
 struct EditorRig : ProcessorRig
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using MouseEvents::at;
+using MouseEvents::click;
 using MouseEvents::drag;
 
 namespace
@@ -54,11 +55,6 @@ void dragBy (StsCont& c, int dx, int dy)
     c.mouseUp (at (c, 30.0f + (float) dx, 30.0f + (float) dy));
 }
 
-void click (juce::Component& c)
-{
-    c.mouseDown (at (c, 5, 5));
-    c.mouseUp (at (c, 5, 5));
-}
 }
 
 //==============================================================================

@@ -19,6 +19,13 @@ inline juce::MouseEvent at (juce::Component& component, float x, float y, juce::
              juce::MouseInputSource::defaultTiltY, &component, &component, now, { x, y }, now, 1, false };
 }
 
+/** A left click at (x, y), near the top left corner unless told. */
+inline void click (juce::Component& component, float x = 5.0f, float y = 5.0f)
+{
+    component.mouseDown (at (component, x, y));
+    component.mouseUp (at (component, x, y));
+}
+
 /** A drag that was pressed at (fromX, fromY) and is now at (x, y). */
 inline juce::MouseEvent drag (juce::Component& component, float fromX, float fromY, float x, float y,
                               juce::ModifierKeys mods = left)

@@ -14,7 +14,6 @@ using namespace MouseEvents;
 
 namespace
 {
-constexpr int cutoff = 17;
 
 struct HistoryRig : EditorRig
 {
@@ -112,10 +111,10 @@ TEST (SoundHistory, EachPanelGestureIsOneStepWhoseUndoAndRedoTheInstrumentHearsA
         std::function<void (HistoryRig&)> gesture;
         std::vector<int> parameters;
     } cases[] = {
-        // The starting program's cutoff lies beyond the knob's travel: the knob moves down, into
+        // The starting program's cutoffIndex lies beyond the knob's travel: the knob moves down, into
         // its travel, so that what the host shows changes too.
-        { "a knob drag", [] (HistoryRig& r) { r.dragKnob (cutoff, -30); }, { cutoff } },
-        { "a fine knob drag with Shift", [] (HistoryRig& r) { r.dragKnob (cutoff, -240, left.withFlags (juce::ModifierKeys::shiftModifier)); }, { cutoff } },
+        { "a knob drag", [] (HistoryRig& r) { r.dragKnob (cutoffIndex, -30); }, { cutoffIndex } },
+        { "a fine knob drag with Shift", [] (HistoryRig& r) { r.dragKnob (cutoffIndex, -240, left.withFlags (juce::ModifierKeys::shiftModifier)); }, { cutoffIndex } },
         { "a switch press", [] (HistoryRig& r)
           {
               auto& s = r.aSwitch();
@@ -125,8 +124,8 @@ TEST (SoundHistory, EachPanelGestureIsOneStepWhoseUndoAndRedoTheInstrumentHearsA
         { "wheel notches in a row", [] (HistoryRig& r)
           {
               for (int i = 0; i < 3; ++i)
-                  r.control (cutoff).mouseWheelMove (at (r.control (cutoff), 30, 30), wheel (-1));
-          }, { cutoff } },
+                  r.control (cutoffIndex).mouseWheelMove (at (r.control (cutoffIndex), 30, 30), wheel (-1));
+          }, { cutoffIndex } },
         { "an envelope graph drag", [] (HistoryRig& r)
           {
               auto& graph = r.main->getEditBar().getEnvPanel().getFilterGraph();
@@ -170,7 +169,7 @@ TEST (SoundHistory, EachPanelGestureIsOneStepWhoseUndoAndRedoTheInstrumentHearsA
                 EXPECT_TRUE (pumpUntil ([&] { return rig.hostHeard (host, p, before[(size_t) p]); })) << c.what << ": the host was told parameter " << p;
             }
         }
-        if (std::find (parameters.begin(), parameters.end(), cutoff) != parameters.end())
+        if (std::find (parameters.begin(), parameters.end(), cutoffIndex) != parameters.end())
         {
             EXPECT_GT (hostChecks, 0) << c.what << ": the gesture left what the host shows as it was";
         }
@@ -197,18 +196,18 @@ TEST (SoundHistory, EachPanelGestureIsOneStepWhoseUndoAndRedoTheInstrumentHearsA
 TEST (SoundHistory, InstrumentKnobMovesAreOneStepUntilTheyPause)
 {
     HistoryRig rig;
-    const auto original = rig.value (cutoff);
+    const auto original = rig.value (cutoffIndex);
 
     // a burst from the instrument's own knob
     for (const auto v : { 50, 60, 70 })
-        rig.instrument->turnKnob (cutoff, v);
-    ASSERT_TRUE (pumpUntil ([&] { return rig.value (cutoff) == 70; }));
+        rig.instrument->turnKnob (cutoffIndex, v);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.value (cutoffIndex) == 70; }));
     EXPECT_EQ (rig.steps(), 1);
-    EXPECT_EQ (rig.history().getUndoDescription(), rig.engine().getParTable().getName (cutoff));
+    EXPECT_EQ (rig.history().getUndoDescription(), rig.engine().getParTable().getName (cutoffIndex));
 
     rig.history().undo();
-    EXPECT_EQ (rig.value (cutoff), original);
-    EXPECT_TRUE (pumpUntil ([&] { return rig.instrument->getEditBuffer()[cutoff] == original; }));
+    EXPECT_EQ (rig.value (cutoffIndex), original);
+    EXPECT_TRUE (pumpUntil ([&] { return rig.instrument->getEditBuffer()[cutoffIndex] == original; }));
 
     // moves a second apart are two steps; another knob in between starts a step of its own
     auto& history = rig.history();
@@ -218,27 +217,27 @@ TEST (SoundHistory, InstrumentKnobMovesAreOneStepUntilTheyPause)
         rig.engine().getPluginBank().setSingleByte (p, (uint8_t) v);
     };
     const auto steps = rig.steps();
-    move (cutoff, 80, 10000.0);
-    move (cutoff, 85, 10000.0 + 0.5 * SoundHistory::instrumentPauseMs);
+    move (cutoffIndex, 80, 10000.0);
+    move (cutoffIndex, 85, 10000.0 + 0.5 * SoundHistory::instrumentPauseMs);
     EXPECT_EQ (rig.steps(), steps + 1);
-    move (cutoff, 90, 10000.0 + 2.0 * SoundHistory::instrumentPauseMs);
+    move (cutoffIndex, 90, 10000.0 + 2.0 * SoundHistory::instrumentPauseMs);
     EXPECT_EQ (rig.steps(), steps + 2);
-    move (cutoff + 1, 9, 10000.0 + 2.1 * SoundHistory::instrumentPauseMs);
-    move (cutoff, 95, 10000.0 + 2.2 * SoundHistory::instrumentPauseMs);
+    move (cutoffIndex + 1, 9, 10000.0 + 2.1 * SoundHistory::instrumentPauseMs);
+    move (cutoffIndex, 95, 10000.0 + 2.2 * SoundHistory::instrumentPauseMs);
     EXPECT_EQ (rig.steps(), steps + 4);
 
     // each undo takes back its own run
     history.undo();
     history.undo();
-    EXPECT_EQ (rig.value (cutoff), 90);
+    EXPECT_EQ (rig.value (cutoffIndex), 90);
     history.undo();
-    EXPECT_EQ (rig.value (cutoff), 85);
+    EXPECT_EQ (rig.value (cutoffIndex), 85);
 }
 
 TEST (SoundHistory, UndoingAProgramSelectBringsTheEditsBackAsADumpAndLeavesTheGroupsAlone)
 {
     HistoryRig rig;
-    rig.dragKnob (cutoff, 30);
+    rig.dragKnob (cutoffIndex, 30);
     const auto edited = rig.engine().getEditBuffer();
     const auto bank = rig.engine().getCurrentBank(), program = rig.engine().getCurrentProgram();
 
@@ -261,7 +260,7 @@ TEST (SoundHistory, UndoingAProgramSelectBringsTheEditsBackAsADumpAndLeavesTheGr
     const auto selected = rig.engine().getEditBuffer();
     rig.main->getCommands().invoke (EditorCommands::undo);
     EXPECT_EQ (rig.engine().getEditBuffer(), edited);
-    EXPECT_EQ (rig.control (cutoff).getValue(), edited[cutoff]);
+    EXPECT_EQ (rig.control (cutoffIndex).getValue(), edited[cutoffIndex]);
     // the host hears of every value the undo changed
     int told = 0;
     for (int p = 0; p < ParTable::numNrpns; ++p)
@@ -345,7 +344,7 @@ TEST (SoundHistory, ASlotOfAGroupNotKnownToMatchIsAskedOfTheInstrumentAndItsAnsw
     rig.instrument->clearLog();
     engine.selectProgram (ProgramLocation::programNumber (2, 5), true, true);
     ASSERT_TRUE (pumpUntil ([&] { return rig.instrument->messages().size() >= 3; })) << "the request went out";
-    rig.dragKnob (cutoff, 30);
+    rig.dragKnob (cutoffIndex, 30);
     const auto edited = engine.getEditBuffer();
     ASSERT_NE (edited, mirrorCopy);
     ASSERT_TRUE (pumpUntil ([&] { return engine.getInstrumentBank (2).programRecord (5) == onInstrument; }));
@@ -356,11 +355,11 @@ TEST (SoundHistory, ASlotOfAGroupNotKnownToMatchIsAskedOfTheInstrumentAndItsAnsw
 TEST (SoundHistory, HostAutomationIsNotRecorded)
 {
     HistoryRig rig;
-    auto& parameter = *rig.processor->getParameters()[rig.engine().getParTable().getHostOfParam (cutoff)];
+    auto& parameter = *rig.processor->getParameters()[rig.engine().getParTable().getHostOfParam (cutoffIndex)];
     parameter.setValueNotifyingHost (0.25f);
     parameter.setValueNotifyingHost (0.75f);
     pumpPending();
-    EXPECT_EQ (rig.value (cutoff), 90);
+    EXPECT_EQ (rig.value (cutoffIndex), 90);
     EXPECT_EQ (rig.steps(), 0);
     EXPECT_FALSE (rig.history().canUndo());
 }
@@ -368,9 +367,9 @@ TEST (SoundHistory, HostAutomationIsNotRecorded)
 TEST (SoundHistory, TheHistoryOutlivesTheEditor)
 {
     HistoryRig rig;
-    const auto original = rig.value (cutoff);
-    rig.dragKnob (cutoff, 30);
-    const auto edited = rig.value (cutoff);
+    const auto original = rig.value (cutoffIndex);
+    rig.dragKnob (cutoffIndex, 30);
+    const auto edited = rig.value (cutoffIndex);
 
     rig.editor.reset();
     rig.editor.reset (dynamic_cast<MorvexAudioProcessorEditor*> (rig.processor->createEditor()));
@@ -378,15 +377,15 @@ TEST (SoundHistory, TheHistoryOutlivesTheEditor)
     rig.main->chooseFromMenu = [&rig] (const juce::PopupMenu& menu) { return rig.pickFrom (menu); };
 
     rig.main->getCommands().invoke (EditorCommands::editMenu);
-    EXPECT_EQ (rig.shownItems[0], "Undo " + rig.engine().getParTable().getName (cutoff));
+    EXPECT_EQ (rig.shownItems[0], "Undo " + rig.engine().getParTable().getName (cutoffIndex));
     // Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo
     rig.main->keyPlayed (MainComp::frontPanel, 'z', false, false, true);
-    EXPECT_EQ (rig.control (cutoff).getValue(), original);
+    EXPECT_EQ (rig.control (cutoffIndex).getValue(), original);
     rig.main->keyPlayed (MainComp::frontPanel, 'Z', true, false, true);
-    EXPECT_EQ (rig.control (cutoff).getValue(), edited);
+    EXPECT_EQ (rig.control (cutoffIndex).getValue(), edited);
     rig.main->keyPlayed (MainComp::frontPanel, 'z', false, false, true);
     rig.main->keyPlayed (MainComp::frontPanel, 'y', false, false, true);
-    EXPECT_EQ (rig.control (cutoff).getValue(), edited);
+    EXPECT_EQ (rig.control (cutoffIndex).getValue(), edited);
 }
 
 TEST (SoundHistory, CompareSwapsTheStoredAndTheEditedSoundExactly)
@@ -396,8 +395,8 @@ TEST (SoundHistory, CompareSwapsTheStoredAndTheEditedSoundExactly)
     const auto stored = rig.engine().getEditBuffer();
     EXPECT_FALSE (compare.isEnabled()) << "nothing to compare before an edit";
 
-    rig.dragKnob (cutoff, 30);
-    rig.dragKnob (cutoff + 1, 12);
+    rig.dragKnob (cutoffIndex, 30);
+    rig.dragKnob (cutoffIndex + 1, 12);
     const auto edited = rig.engine().getEditBuffer();
     ASSERT_NE (edited, stored);
     pumpPending();
@@ -410,8 +409,8 @@ TEST (SoundHistory, CompareSwapsTheStoredAndTheEditedSoundExactly)
     EXPECT_TRUE (rig.history().isComparing());
     EXPECT_TRUE (compare.isLatched());
     EXPECT_EQ (rig.engine().getEditBuffer(), stored);
-    EXPECT_EQ (rig.control (cutoff).getValue(), stored[cutoff]);
-    EXPECT_EQ (rig.hostText ("FILTER CUTOFF"), juce::String (stored[cutoff]));
+    EXPECT_EQ (rig.control (cutoffIndex).getValue(), stored[cutoffIndex]);
+    EXPECT_EQ (rig.hostText ("FILTER CUTOFF"), juce::String (stored[cutoffIndex]));
 
     // a project saved meanwhile keeps the edits
     juce::MemoryBlock state;
@@ -435,12 +434,12 @@ TEST (SoundHistory, CompareSwapsTheStoredAndTheEditedSoundExactly)
 TEST (SoundHistory, TouchingAControlWhileComparingGoesBackToTheEdits)
 {
     HistoryRig rig;
-    rig.dragKnob (cutoff, 30);
+    rig.dragKnob (cutoffIndex, 30);
     const auto edited = rig.engine().getEditBuffer();
     rig.main->toggleCompare();
     ASSERT_TRUE (rig.history().isComparing());
 
-    auto& knob = rig.control (cutoff + 1);
+    auto& knob = rig.control (cutoffIndex + 1);
     knob.mouseDown (at (knob, 30, 30));
     knob.mouseUp (at (knob, 30, 30));
     EXPECT_FALSE (rig.history().isComparing());
@@ -449,10 +448,10 @@ TEST (SoundHistory, TouchingAControlWhileComparingGoesBackToTheEdits)
 
     // a knob turned on the instrument while comparing edits the user's sound too
     rig.main->toggleCompare();
-    rig.instrument->turnKnob (cutoff + 1, 33);
-    ASSERT_TRUE (pumpUntil ([&] { return rig.value (cutoff + 1) == 33; }));
+    rig.instrument->turnKnob (cutoffIndex + 1, 33);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.value (cutoffIndex + 1) == 33; }));
     EXPECT_FALSE (rig.history().isComparing());
-    EXPECT_EQ (rig.value (cutoff), edited[cutoff]);
+    EXPECT_EQ (rig.value (cutoffIndex), edited[cutoffIndex]);
 }
 
 TEST (SoundHistory, AFreshPlugInHasNothingToCompareAndNoMarks)
@@ -470,13 +469,13 @@ TEST (SoundHistory, AFreshPlugInHasNothingToCompareAndNoMarks)
 TEST (SoundHistory, TheMarksFollowAnEditItsUndoAndADoubleClick)
 {
     HistoryRig rig;
-    auto& knob = rig.control (cutoff);
+    auto& knob = rig.control (cutoffIndex);
     EXPECT_FALSE (knob.isEdited());
 
-    rig.dragKnob (cutoff, 30);
+    rig.dragKnob (cutoffIndex, 30);
     EXPECT_TRUE (knob.isEdited());
-    EXPECT_FALSE (rig.control (cutoff + 1).isEdited());
-    EXPECT_EQ (knob.getTooltip(), rig.engine().getParTable().getName (cutoff) + ": " + knob.getDisplayText());
+    EXPECT_FALSE (rig.control (cutoffIndex + 1).isEdited());
+    EXPECT_EQ (knob.getTooltip(), rig.engine().getParTable().getName (cutoffIndex) + ": " + knob.getDisplayText());
 
     rig.main->getCommands().invoke (EditorCommands::undo);
     pumpPending();
@@ -492,7 +491,7 @@ TEST (SoundHistory, TheMarksFollowAnEditItsUndoAndADoubleClick)
     EXPECT_TRUE (knob.isEdited());
 
     // a double click puts the stored value back, as a step of its own
-    const auto stored = rig.engine().getCurrentSound().stored()[cutoff];
+    const auto stored = rig.engine().getCurrentSound().stored()[cutoffIndex];
     knob.mouseDoubleClick (at (knob, 30, 30));
     EXPECT_EQ (knob.getValue(), stored);
     EXPECT_FALSE (knob.isEdited());
@@ -507,8 +506,8 @@ TEST (SoundHistory, KeepsTheLatest500Steps)
     const int total = SoundHistory::maximumSteps + 20;
     for (int i = 1; i <= total; ++i)
     {
-        history.instrumentEdited (cutoff, i % 120, 1.0e6 + 2.0 * i * SoundHistory::instrumentPauseMs);
-        rig.engine().getPluginBank().setSingleByte (cutoff, (uint8_t) (i % 120));
+        history.instrumentEdited (cutoffIndex, i % 120, 1.0e6 + 2.0 * i * SoundHistory::instrumentPauseMs);
+        rig.engine().getPluginBank().setSingleByte (cutoffIndex, (uint8_t) (i % 120));
     }
     EXPECT_EQ (history.getNumSteps(), SoundHistory::maximumSteps);
 
@@ -517,5 +516,5 @@ TEST (SoundHistory, KeepsTheLatest500Steps)
         ++undone;
     EXPECT_EQ (undone, SoundHistory::maximumSteps);
     // the oldest steps went: undoing all that is kept goes back to step 20's value, not before it
-    EXPECT_EQ (rig.value (cutoff), (total - SoundHistory::maximumSteps) % 120);
+    EXPECT_EQ (rig.value (cutoffIndex), (total - SoundHistory::maximumSteps) % 120);
 }

@@ -4,7 +4,7 @@
 
 namespace PanelLook
 {
-void paintBackground (juce::Graphics& g, juce::Rectangle<int> area, int stripHeight, const juce::String& title, int titleRight)
+void paintBackground (juce::Graphics& g, juce::Rectangle<int> area, int strip, const juce::String& title, int titleRight)
 {
     if (const auto texture = Artwork::get ("panel_png"); texture.isValid())
     {
@@ -21,22 +21,22 @@ void paintBackground (juce::Graphics& g, juce::Rectangle<int> area, int stripHei
 
     // the top strip stands apart from the sections below it
     g.setColour (juce::Colour (0x55000000));
-    g.fillRect (area.withHeight (stripHeight));
+    g.fillRect (area.withHeight (strip));
     g.setColour (juce::Colour (0xff2c2c2c));
-    g.drawHorizontalLine (area.getY() + stripHeight, (float) area.getX(), (float) area.getRight());
+    g.drawHorizontalLine (area.getY() + strip, (float) area.getX(), (float) area.getRight());
 
     g.setColour (juce::Colour (0xffefefef));
     g.setFont (Artwork::arialBlack (15.0f));
-    g.drawText (title, juce::Rectangle<int> (area.getX(), area.getY(), titleRight - area.getX(), stripHeight),
+    g.drawText (title, juce::Rectangle<int> (area.getX(), area.getY(), titleRight - area.getX(), strip),
                 juce::Justification::centredRight, false);
 }
 
-void paintSection (juce::Graphics& g, juce::Rectangle<int> content, const juce::String& title, int pad)
+void paintSection (juce::Graphics& g, juce::Rectangle<int> content, const juce::String& title, int framePad)
 {
     if (content.isEmpty())
         return;
 
-    const auto box = content.expanded (pad).toFloat();
+    const auto box = content.expanded (framePad).toFloat();
     auto font = Artwork::arialBlack (10.5f);
     const auto titleWidth = font.getStringWidthFloat (title) + 12.0f;
     const auto titleBox = juce::Rectangle<float> (titleWidth, 14.0f).withCentre ({ box.getCentreX(), box.getY() });

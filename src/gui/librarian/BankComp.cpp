@@ -9,10 +9,9 @@ namespace
 {
 // The sections sit in frames drawn like the front panel's, each frame `pad` outside its content
 // and `gap` from the next, with its title on its top line.
-constexpr int pad = 7, gap = 8, sectionGap = 2 * pad + gap;
-constexpr int left = 14, contentTop = 46, bottomMargin = 4;
+constexpr int sectionGap = 2 * PanelLook::pad + PanelLook::gap;
+constexpr int contentTop = PanelLook::top, bottomMargin = 4;
 constexpr int topRowY = 8, topRowHeight = 20;
-constexpr int groupWidth = 96, buttonHeight = 28;
 constexpr int categoryWidth = 72;
 constexpr int categoryBlockWidth = BankComp::categoryPitchX * (BankComp::categoryColumns - 1) + categoryWidth;
 constexpr int previewWidth = 706, previewHeight = 132; // the panel's 1764 × 330 at the preview's zoom
@@ -49,34 +48,34 @@ BankComp::Layout BankComp::computeLayout (int width, int height)
 {
     Layout l;
 
-    l.file = { left, topRowY, 72, topRowHeight };
+    l.file = { PanelLook::left, topRowY, 72, topRowHeight };
     l.midi = l.file.translated (80, 0);
     l.presets = { l.midi.getRight() + 8, topRowY, 80, topRowHeight };
     l.useLoaded = { l.presets.getRight() + 20, topRowY + 1, 160, 18 };
 
     for (int k = 0; k < numGroups; ++k)
-        l.groups[(size_t) k] = { left, contentTop + groupPitch * k, groupWidth, buttonHeight };
+        l.groups[(size_t) k] = { PanelLook::left, contentTop + groupPitch * k, PanelLook::groupWidth, PanelLook::buttonHeight };
 
-    const auto gridX = left + groupWidth + sectionGap;
-    const auto listWidth = juce::jlimit (narrowestGrid, gridWidth, width - left - categoryBlockWidth - sectionGap - gridX);
+    const auto gridX = PanelLook::left + PanelLook::groupWidth + sectionGap;
+    const auto listWidth = juce::jlimit (narrowestGrid, gridWidth, width - PanelLook::left - categoryBlockWidth - sectionGap - gridX);
     const auto categoryX = gridX + listWidth + sectionGap;
     for (int n = 0; n < numShownCategories; ++n)
         l.categories[(size_t) n] = { categoryX + categoryPitchX * (n % categoryColumns),
-                                     contentTop + categoryPitchY * (n / categoryColumns), categoryWidth, buttonHeight };
+                                     contentTop + categoryPitchY * (n / categoryColumns), categoryWidth, PanelLook::buttonHeight };
     const auto categoryRight = l.categories.back().getRight();
     // OK closes the manager: under the categories' frame, at its right end
-    l.ok = { categoryRight - categoryWidth, l.categories.back().getBottom() + pad + 10, categoryWidth, buttonHeight };
+    l.ok = { categoryRight - categoryWidth, l.categories.back().getBottom() + PanelLook::pad + 10, categoryWidth, PanelLook::buttonHeight };
 
     // The preview goes beside the categories in a wide window, else under the list and the
     // categories, where the list gives up rows for it; a window with room for neither has none.
-    const auto previewBelowY = height - bottomMargin - pad - previewHeight;
-    auto listBottom = height - bottomMargin - pad;
+    const auto previewBelowY = height - bottomMargin - PanelLook::pad - previewHeight;
+    auto listBottom = height - bottomMargin - PanelLook::pad;
 
-    if (categoryRight + sectionGap + previewWidth + left <= width && contentTop + previewHeight + pad + bottomMargin <= height)
+    if (categoryRight + sectionGap + previewWidth + PanelLook::left <= width && contentTop + previewHeight + PanelLook::pad + bottomMargin <= height)
     {
         l.preview = { categoryRight + sectionGap, contentTop, previewWidth, previewHeight };
     }
-    else if (gridX + previewWidth + left <= width && l.ok.getBottom() + sectionGap + titleRoom <= previewBelowY)
+    else if (gridX + previewWidth + PanelLook::left <= width && l.ok.getBottom() + sectionGap + titleRoom <= previewBelowY)
     {
         l.preview = { gridX, previewBelowY, previewWidth, previewHeight };
         listBottom = previewBelowY - sectionGap - titleRoom;
@@ -281,12 +280,12 @@ void BankComp::paint (juce::Graphics& g)
     // the title ends where the sections end, so the panel reads as one block in a wide window
     const auto contentRight = juce::jmax (placed.categories.back().getRight(), placed.preview.getRight());
     PanelLook::paintBackground (g, getLocalBounds(), topRowY + topRowHeight + 6, "PROGRAM GROUPS",
-                                juce::jmin (getWidth() - left, contentRight + pad));
+                                juce::jmin (getWidth() - PanelLook::left, contentRight + PanelLook::pad));
 
     const auto& l = placed;
-    PanelLook::paintSection (g, l.groups.front().getUnion (l.groups.back()), "GROUPS", pad);
-    PanelLook::paintSection (g, l.grid, grid.getMode() == StsGrid::programMode ? programsTitle() : "CATEGORY:  " + ValueFormat::categoryName (grid.getCategory()).toUpperCase(), pad);
-    PanelLook::paintSection (g, l.categories.front().getUnion (l.categories.back()), "CATEGORIES", pad);
+    PanelLook::paintSection (g, l.groups.front().getUnion (l.groups.back()), "GROUPS", PanelLook::pad);
+    PanelLook::paintSection (g, l.grid, grid.getMode() == StsGrid::programMode ? programsTitle() : "CATEGORY:  " + ValueFormat::categoryName (grid.getCategory()).toUpperCase(), PanelLook::pad);
+    PanelLook::paintSection (g, l.categories.front().getUnion (l.categories.back()), "CATEGORIES", PanelLook::pad);
     if (preview != nullptr && preview->isVisible())
-        PanelLook::paintSection (g, l.preview, "CURRENT PROGRAM", pad);
+        PanelLook::paintSection (g, l.preview, "CURRENT PROGRAM", PanelLook::pad);
 }

@@ -8,9 +8,7 @@
 
 namespace
 {
-constexpr int left = 14, top = 46, pad = 7, gap = 8, buttonHeight = 28, stripHeight = 34;
-const juce::Colour dimInk (0xff9a9a9a), rowInk (0xffd0d0d0), selectedInk (0xffd6e2ff);
-const juce::Colour buttonFill (0xff2b2d30), restoreFill (0xff8a2a22), captionInk (0xffdddddd);
+const juce::Colour rowInk (0xffd0d0d0), selectedInk (0xffd6e2ff), restoreFill (0xff8a2a22);
 const juce::Colour nowInk (0xff7fd49a);
 
 void paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
@@ -48,7 +46,7 @@ public:
         paintRowBackground (g, row, width, height, selected);
 
         g.setFont (Artwork::arial (12.0f));
-        g.setColour (selected ? selectedInk : dimInk);
+        g.setColour (selected ? selectedInk : PanelLook::dimInk);
         g.drawText (r.date, 8, 0, 112, height, juce::Justification::centredLeft, true);
         g.drawText (r.origin + (r.timesSeen > 1 ? " " + juce::String::charToString (0xd7) + juce::String (r.timesSeen) : juce::String()),
                     124, 0, 96, height, juce::Justification::centredLeft, true);
@@ -56,7 +54,7 @@ public:
         g.setColour (selected ? juce::Colours::white : rowInk);
         g.drawText (r.name, 224, 0, 150, height, juce::Justification::centredLeft, true);
         g.setFont (Artwork::arial (12.0f));
-        g.setColour (selected ? selectedInk : dimInk);
+        g.setColour (selected ? selectedInk : PanelLook::dimInk);
         g.drawText (r.category, 378, 0, juce::jmax (0, width - 378 - 44), height, juce::Justification::centredLeft, true);
         if (r.inSlotNow)
         {
@@ -110,13 +108,13 @@ public:
         g.setColour (selected ? juce::Colours::white : rowInk);
         g.drawText (r.date, 8, 0, 130, height, juce::Justification::centredLeft, true);
         g.setFont (Artwork::arial (12.0f));
-        g.setColour (r.differing == 0 ? nowInk : (selected ? selectedInk : dimInk));
+        g.setColour (r.differing == 0 ? nowInk : (selected ? selectedInk : PanelLook::dimInk));
         g.drawText (r.differing == 0 ? juce::String ("as the instrument is now")
                                      : juce::String (r.differing) + (r.differing == 1 ? " slot differs now" : " slots differ now"),
                     142, 0, juce::jmax (0, width - 142 - 60), height, juce::Justification::centredLeft, true);
         if (r.pinned)
         {
-            g.setColour (selected ? selectedInk : dimInk);
+            g.setColour (selected ? selectedInk : PanelLook::dimInk);
             g.setFont (Artwork::arialBlack (10.0f));
             g.drawText ("PINNED", width - 58, 0, 52, height, juce::Justification::centredRight, false);
         }
@@ -153,8 +151,8 @@ HistoryPanel::HistoryPanel (MidiCntrState& e, int s)
     pinButton.setTooltip ("A pinned snapshot is never pruned from the history");
     for (auto* b : { &auditionButton, &compareButton, &restoreButton, &saveButton, &closeButton, &restoreWholeButton, &pinButton })
     {
-        b->setFillColour (b == &restoreButton || b == &restoreWholeButton ? restoreFill : buttonFill);
-        b->setCaptionColours (captionInk, juce::Colours::white);
+        b->setFillColour (b == &restoreButton || b == &restoreWholeButton ? restoreFill : PanelLook::buttonFill);
+        b->setCaptionColours (PanelLook::captionInk, juce::Colours::white);
         b->setFontSize (12.0f);
         b->addListener (this);
         addAndMakeVisible (*b);
@@ -341,54 +339,54 @@ bool HistoryPanel::keyPressed (const juce::KeyPress& key)
 void HistoryPanel::layoutFor (int width, int height)
 {
     setSize (width, height);
-    const auto inner = juce::Rectangle<int> (left, top, width - 2 * left, height - top - pad - 4);
+    const auto inner = juce::Rectangle<int> (PanelLook::left, PanelLook::top, width - 2 * PanelLook::left, height - PanelLook::top - PanelLook::pad - 4);
     const auto listWidth = juce::jlimit (420, 560, inner.getWidth() * 11 / 20);
-    const auto buttonsY = inner.getBottom() - buttonHeight;
+    const auto buttonsY = inner.getBottom() - PanelLook::buttonHeight;
 
-    listArea = { inner.getX(), inner.getY(), listWidth, juce::jmax (rowHeight, buttonsY - gap - pad - inner.getY()) };
-    const auto rightX = listArea.getRight() + 2 * pad + gap, rightWidth = inner.getRight() - rightX;
+    listArea = { inner.getX(), inner.getY(), listWidth, juce::jmax (rowHeight, buttonsY - PanelLook::gap - PanelLook::pad - inner.getY()) };
+    const auto rightX = listArea.getRight() + 2 * PanelLook::pad + PanelLook::gap, rightWidth = inner.getRight() - rightX;
     // the snapshots take what three rows and their buttons need; the comparison the rest
-    const auto snapshotHeight = 3 * 22 + 4 + buttonHeight;
-    const auto compareHeight = juce::jmax (44, listArea.getHeight() - snapshotHeight - 2 * pad - gap - 4);
+    const auto snapshotHeight = 3 * 22 + 4 + PanelLook::buttonHeight;
+    const auto compareHeight = juce::jmax (44, listArea.getHeight() - snapshotHeight - 2 * PanelLook::pad - PanelLook::gap - 4);
     compareArea = { rightX, inner.getY(), rightWidth, compareHeight };
-    snapshotArea = { rightX, compareArea.getBottom() + 2 * pad + gap + 4, rightWidth, listArea.getBottom() - compareArea.getBottom() - 2 * pad - gap - 4 };
+    snapshotArea = { rightX, compareArea.getBottom() + 2 * PanelLook::pad + PanelLook::gap + 4, rightWidth, listArea.getBottom() - compareArea.getBottom() - 2 * PanelLook::pad - PanelLook::gap - 4 };
     versionList.setBounds (listArea);
     lineList.setBounds (compareArea);
-    snapshotList.setBounds (snapshotArea.withTrimmedBottom (buttonHeight + 4));
-    pinButton.place (snapshotArea.getRight() - 70, snapshotArea.getBottom() - buttonHeight + 4, 70, buttonHeight - 4);
+    snapshotList.setBounds (snapshotArea.withTrimmedBottom (PanelLook::buttonHeight + 4));
+    pinButton.place (snapshotArea.getRight() - 70, snapshotArea.getBottom() - PanelLook::buttonHeight + 4, 70, PanelLook::buttonHeight - 4);
     const auto wholeWidth = juce::jmin (snapshotArea.getWidth() - 80, 380);
-    restoreWholeButton.place (snapshotArea.getX(), snapshotArea.getBottom() - buttonHeight + 4, wholeWidth, buttonHeight - 4);
+    restoreWholeButton.place (snapshotArea.getX(), snapshotArea.getBottom() - PanelLook::buttonHeight + 4, wholeWidth, PanelLook::buttonHeight - 4);
 
-    auto x = inner.getX() - pad;
+    auto x = inner.getX() - PanelLook::pad;
     for (auto* b : { &auditionButton, &compareButton, &restoreButton, &saveButton })
     {
         const auto w = juce::jmax (96, Artwork::arial (12.0f).getStringWidth (b->getCaption()) + 28);
-        b->place (x, buttonsY, w, buttonHeight);
-        x += w + gap;
+        b->place (x, buttonsY, w, PanelLook::buttonHeight);
+        x += w + PanelLook::gap;
     }
-    closeButton.place (inner.getRight() + pad - 96, buttonsY, 96, buttonHeight);
+    closeButton.place (inner.getRight() + PanelLook::pad - 96, buttonsY, 96, PanelLook::buttonHeight);
 }
 
 void HistoryPanel::paint (juce::Graphics& g)
 {
     const auto group = slot / ProgramLocation::programsPerGroup, program = slot % ProgramLocation::programsPerGroup;
-    PanelLook::paintBackground (g, getLocalBounds(), stripHeight, "PROGRAM HISTORY", getWidth() - left);
+    PanelLook::paintBackground (g, getLocalBounds(), PanelLook::stripHeight, "PROGRAM HISTORY", getWidth() - PanelLook::left);
 
     g.setColour (Palette::lettering);
     g.setFont (Artwork::arial (14.0f));
     g.drawText (ProgramLocation::slotText (group, program) + "  " + engine.getInstrumentBank (group).programName (program).trimEnd(),
-                left, 0, getWidth() / 2, stripHeight, juce::Justification::centredLeft, true);
+                PanelLook::left, 0, getWidth() / 2, PanelLook::stripHeight, juce::Justification::centredLeft, true);
 
-    PanelLook::paintSection (g, listArea, "VERSIONS, LAST SEEN FIRST", pad);
-    PanelLook::paintSection (g, compareArea, comparedTitle.isNotEmpty() ? "COMPARED: " + comparedTitle : juce::String ("COMPARE WITH CURRENT"), pad);
-    PanelLook::paintSection (g, snapshotArea, "THE WHOLE INSTRUMENT, AS EACH COMPLETE RECEIVE FOUND IT", pad);
+    PanelLook::paintSection (g, listArea, "VERSIONS, LAST SEEN FIRST", PanelLook::pad);
+    PanelLook::paintSection (g, compareArea, comparedTitle.isNotEmpty() ? "COMPARED: " + comparedTitle : juce::String ("COMPARE WITH CURRENT"), PanelLook::pad);
+    PanelLook::paintSection (g, snapshotArea, "THE WHOLE INSTRUMENT, AS EACH COMPLETE RECEIVE FOUND IT", PanelLook::pad);
 }
 
 void HistoryPanel::paintOverChildren (juce::Graphics& g)
 {
     // over the empty lists: what they will hold
     g.setFont (Artwork::arial (13.0f));
-    g.setColour (dimInk);
+    g.setColour (PanelLook::dimInk);
     if (rows.empty())
         g.drawFittedText ("Nothing was received from, written to or sent to this slot yet. Every program that goes to or "
                           "comes from the instrument through the editor is kept here.",

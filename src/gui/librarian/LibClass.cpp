@@ -1,5 +1,6 @@
 #include "gui/librarian/LibClass.h"
 #include "gui/librarian/GroupMenus.h"
+#include "gui/librarian/LibraryLayout.h"
 #include "midi/MidiCntrState.h"
 #include "model/ParTable.h"
 #include "plugin/MorvexAudioProcessor.h"
@@ -7,8 +8,6 @@
 
 namespace
 {
-constexpr int listX = 20, listY = 10, rowHeight = 34, visibleRows = 15, listWidth = 334;
-constexpr int buttonWidth = 100, buttonHeight = 34, buttonsFromRight = 120;
 constexpr int chooserTop = 50, filterLabelHeight = 24;
 constexpr int numGroups = 10;
 }
@@ -17,8 +16,8 @@ LibClass::LibClass (MorvexAudioProcessor& p, FileMan::Chooser fileChooser)
     : processor (p), engine (p.getEngine()), fileMan (std::move (fileChooser)),
       model (p.getEngine().getSettingsFolder().getChildFile (SettingsFolder::libraryFileName))
 {
-    list.setRowHeight (rowHeight);
-    list.setRowAreaWidth (listWidth - 32);
+    list.setRowHeight (LibraryLayout::rowHeight);
+    list.setRowAreaWidth (LibraryLayout::listWidth - 32);
     list.setColumnWidths (50, 180);
     list.setBackgroundColour (juce::Colour (0xff373535));
     list.setRecordText ([this] (int record) -> LibListView::RowText
@@ -97,21 +96,21 @@ LibBut& LibClass::getButton (int id) noexcept
 void LibClass::resized()
 {
     const auto w = getWidth(), h = getHeight();
-    list.setBounds (listX, listY, listWidth, rowHeight * visibleRows);
+    list.setBounds (LibraryLayout::listX, LibraryLayout::listY, LibraryLayout::listWidth, LibraryLayout::rowHeight * LibraryLayout::visibleRows);
 
-    const auto x = w - buttonsFromRight;
-    loadButton.setBounds (x, 10, buttonWidth, buttonHeight);
-    saveButton.setBounds (x, 50, buttonWidth, buttonHeight);
-    clearAllButton.setBounds (x, 90, buttonWidth, buttonHeight);
-    addCurrentButton.setBounds (x, h - 210, buttonWidth, buttonHeight);
-    deleteButton.setBounds (x, h - 170, buttonWidth, buttonHeight);
-    renameButton.setBounds (x, h - 130, buttonWidth, buttonHeight);
-    doneButton.setBounds (x, h - 40 - buttonHeight, buttonWidth, buttonHeight);
+    const auto x = w - LibraryLayout::buttonsFromRight;
+    loadButton.setBounds (x, 10, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    saveButton.setBounds (x, 50, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    clearAllButton.setBounds (x, 90, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    addCurrentButton.setBounds (x, h - 210, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    deleteButton.setBounds (x, h - 170, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    renameButton.setBounds (x, h - 130, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    doneButton.setBounds (x, h - 40 - LibraryLayout::buttonHeight, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
     status.setBounds (400, h - 30 - 24, 400, 24);
 
     // the chooser sits centred between the list and the buttons, as far as there is room
-    const auto gap = x - (listX + listWidth) - chooser.getWidth();
-    const auto chooserX = listX + listWidth + juce::jmax (10, gap / 2);
+    const auto gap = x - (LibraryLayout::listX + LibraryLayout::listWidth) - chooser.getWidth();
+    const auto chooserX = LibraryLayout::listX + LibraryLayout::listWidth + juce::jmax (10, gap / 2);
     chooser.setTopLeftPosition (chooserX, chooserTop);
     filterLabel.setBounds (chooserX, chooserTop - filterLabelHeight - 6, chooser.getWidth(), filterLabelHeight);
 

@@ -2,6 +2,7 @@
 #include "groups/Bank_Program.h"
 #include "groups/ProgramLocation.h"
 #include "gui/librarian/GroupMenus.h"
+#include "gui/librarian/LibraryLayout.h"
 #include "midi/SoundHistory.h"
 #include "model/DSI_Program.h"
 #include "model/ValueFormat.h"
@@ -11,16 +12,14 @@
 
 namespace
 {
-constexpr int listX = 20, listY = 10, rowHeight = 34, visibleRows = 15, listWidth = 334;
-constexpr int buttonWidth = 100, buttonHeight = 34, buttonsFromRight = 120;
 constexpr int numPresets = Plugin_File::numPresets;
 }
 
 Plugin_Bank::Plugin_Bank (MorvexAudioProcessor& p, FileMan::Chooser chooser)
     : processor (p), engine (p.getEngine()), fileMan (std::move (chooser)), list (p.getEngine().getPluginBank())
 {
-    list.setRowHeight (rowHeight);
-    list.setRowAreaWidth (listWidth - 32);
+    list.setRowHeight (LibraryLayout::rowHeight);
+    list.setRowAreaWidth (LibraryLayout::listWidth - 32);
     list.setColumnWidths (50, 180);
     list.setBackgroundColour (juce::Colour (0xff373535));
     list.addListener (this);
@@ -88,13 +87,13 @@ juce::String Plugin_Bank::presetName (int index) const
 void Plugin_Bank::resized()
 {
     const auto w = getWidth(), h = getHeight();
-    list.setBounds (listX, listY, listWidth, rowHeight * visibleRows);
-    const auto x = w - buttonsFromRight;
-    loadButton.setBounds (x, 10, buttonWidth, buttonHeight);
-    saveButton.setBounds (x, 50, buttonWidth, buttonHeight);
-    setCurrentButton.setBounds (x, h - 170, buttonWidth, buttonHeight);
-    renameButton.setBounds (x, h - 130, buttonWidth, buttonHeight);
-    doneButton.setBounds (x, h - 40 - buttonHeight, buttonWidth, buttonHeight);
+    list.setBounds (LibraryLayout::listX, LibraryLayout::listY, LibraryLayout::listWidth, LibraryLayout::rowHeight * LibraryLayout::visibleRows);
+    const auto x = w - LibraryLayout::buttonsFromRight;
+    loadButton.setBounds (x, 10, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    saveButton.setBounds (x, 50, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    setCurrentButton.setBounds (x, h - 170, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    renameButton.setBounds (x, h - 130, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    doneButton.setBounds (x, h - 40 - LibraryLayout::buttonHeight, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
     status.setBounds (400, h - 30 - 24, 400, 24);
 
     for (juce::Component* overlay : { (juce::Component*) renameBox.get(), (juce::Component*) setCurrentBox.get() })
@@ -108,7 +107,7 @@ void Plugin_Bank::paint (juce::Graphics& g)
 
     // Between the list and the buttons: the preset the host and the panel play now, on a display
     // like the edit bar's, and what the buttons do with it.
-    const auto left = listX + listWidth + 40, right = getWidth() - buttonsFromRight - 30;
+    const auto left = LibraryLayout::listX + LibraryLayout::listWidth + 40, right = getWidth() - LibraryLayout::buttonsFromRight - 30;
     if (right - left < 200)
         return;
 

@@ -1,13 +1,14 @@
 #include "gui/librarian/TextInputCont.h"
 #include "gui/editor/PanelLook.h"
+#include "gui/librarian/LibraryLayout.h"
 #include "model/ValueFormat.h"
 #include "widgets/Artwork.h"
 
 namespace
 {
+constexpr int buttonTop = 116, buttonTopBelowBox = 136;
 constexpr int fieldWidth = 280, fieldHeight = 24, fieldTop = 64;
 constexpr int boxWidth = 280, boxHeight = 30, boxTop = 94;
-constexpr int buttonWidth = 100, buttonHeight = 34, buttonTop = 116, buttonTopBelowBox = 136;
 constexpr int buttonPitch = 120, threeButtons = 340, twoButtons = 220;
 }
 
@@ -76,14 +77,14 @@ void TextInputCont::resized()
     const auto top = categoryShown ? buttonTopBelowBox : buttonTop;
     const auto withNo = no.isVisible();
     const auto left = (w - (withNo ? threeButtons : twoButtons)) / 2;
-    ok.setBounds (left, top, buttonWidth, buttonHeight);
+    ok.setBounds (left, top, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
     if (withNo)
     {
-        no.setBounds (left + buttonPitch, top, buttonWidth, buttonHeight);
-        cancel.setBounds (left + 2 * buttonPitch, top, buttonWidth, buttonHeight);
+        no.setBounds (left + buttonPitch, top, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+        cancel.setBounds (left + 2 * buttonPitch, top, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
     }
     else
-        cancel.setBounds (left + buttonPitch, top, buttonWidth, buttonHeight);
+        cancel.setBounds (left + buttonPitch, top, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
 }
 
 void TextInputCont::paint (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #include "gui/librarian/TextSetCurCont.h"
 #include "groups/Bank_Program.h"
 #include "gui/editor/PanelLook.h"
+#include "gui/librarian/LibraryLayout.h"
 #include "store/PluginChunks.h"
 #include "widgets/Artwork.h"
 
@@ -8,7 +9,7 @@ namespace
 {
 constexpr int fieldWidth = 280, fieldHeight = 24, fieldTop = 64;
 constexpr int boxWidth = 280, boxHeight = 30, boxTop = 140;
-constexpr int buttonWidth = 100, buttonHeight = 34, buttonTop = 256, buttonPitch = 120;
+constexpr int buttonTop = 256, buttonPitch = 120;
 
 juce::String presetName (Bank_Program& presets, int index)
 {
@@ -58,9 +59,9 @@ void TextSetCurCont::resized()
     const auto w = getWidth();
     field.setBounds ((w - fieldWidth) / 2, fieldTop, fieldWidth, fieldHeight);
     box = { (w - boxWidth) / 2, boxTop, boxWidth, boxHeight };
-    const auto left = (w - (buttonPitch + buttonWidth)) / 2;
-    ok.setBounds (left, buttonTop, buttonWidth, buttonHeight);
-    cancel.setBounds (left + buttonPitch, buttonTop, buttonWidth, buttonHeight);
+    const auto left = (w - (buttonPitch + LibraryLayout::buttonWidth)) / 2;
+    ok.setBounds (left, buttonTop, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
+    cancel.setBounds (left + buttonPitch, buttonTop, LibraryLayout::buttonWidth, LibraryLayout::buttonHeight);
 }
 
 void TextSetCurCont::paint (juce::Graphics& g)

@@ -8,19 +8,17 @@
 
 namespace
 {
-constexpr int left = 14, top = 46, pad = 7, gap = 8;
-constexpr int groupWidth = 96, buttonHeight = 28, groupPitch = 36;
+constexpr int groupPitch = 36;
+const juce::Colour litFill (0xff457089);
 constexpr int listWidth = 50 + 140 + 100 + StsGrid::scrollbarWidth;
 constexpr float displayScale = 1.6f;
 
-const juce::Colour dimInk (0xff9a9a9a);
-const juce::Colour buttonFill (0xff2b2d30), litFill (0xff457089), captionInk (0xffdddddd);
 const juce::Colour writeFill (0xff8a2a22);
 
 void styleButton (StsBut& b, juce::Colour fill)
 {
     b.setFillColour (fill);
-    b.setCaptionColours (captionInk, juce::Colours::white);
+    b.setCaptionColours (PanelLook::captionInk, juce::Colours::white);
     b.setFontSize (12.0f);
 }
 }
@@ -33,15 +31,15 @@ WriteSnd::WriteSnd (MorvexAudioProcessor& processor, int group, int program, con
     {
         auto& b = groupButtons[(size_t) k];
         b = std::make_unique<StsBut> ((k < 5 ? "GROUP U " : "GROUP F ") + juce::String (k % 5 + 1), 300 + k, 1);
-        styleButton (*b, buttonFill);
+        styleButton (*b, PanelLook::buttonFill);
         b->addListener (this);
         addAndMakeVisible (*b);
     }
 
     styleButton (writeButton, writeFill);
-    styleButton (cancelButton, buttonFill);
-    styleButton (byCategoryButton, buttonFill);
-    styleButton (historyButton, buttonFill);
+    styleButton (cancelButton, PanelLook::buttonFill);
+    styleButton (byCategoryButton, PanelLook::buttonFill);
+    styleButton (historyButton, PanelLook::buttonFill);
     historyButton.setTooltip ("Every program this slot held, and a way back to any of them");
     writeButton.setTooltip ("Store the program in this slot of the instrument");
     byCategoryButton.setTooltip ("List the user programs of one category");
@@ -74,18 +72,18 @@ void WriteSnd::layoutFor (int width, int height)
     setSize (width, height);
 
     for (int k = 0; k < numGroups; ++k)
-        groupButtons[(size_t) k]->place (left, top + groupPitch * k, groupWidth, buttonHeight);
-    groupsArea = { left, top, groupWidth, groupPitch * (numGroups - 1) + buttonHeight };
+        groupButtons[(size_t) k]->place (PanelLook::left, PanelLook::top + groupPitch * k, PanelLook::groupWidth, PanelLook::buttonHeight);
+    groupsArea = { PanelLook::left, PanelLook::top, PanelLook::groupWidth, groupPitch * (numGroups - 1) + PanelLook::buttonHeight };
 
-    const auto listX = left + groupWidth + 2 * pad + gap;
-    const auto rows = juce::jlimit (1, 40, (height - top - pad - 4) / StsGrid::rowHeight);
-    listArea = { listX, top, listWidth, rows * StsGrid::rowHeight };
+    const auto listX = PanelLook::left + PanelLook::groupWidth + 2 * PanelLook::pad + PanelLook::gap;
+    const auto rows = juce::jlimit (1, 40, (height - PanelLook::top - PanelLook::pad - 4) / StsGrid::rowHeight);
+    listArea = { listX, PanelLook::top, listWidth, rows * StsGrid::rowHeight };
     grid.setBounds (listArea);
     byCategoryButton.place (listX, 8, 110, 20);
 
     // the slot, name and category being written, with the two decisions under them
-    const auto displayX = listArea.getRight() + 2 * pad + gap + 10;
-    display.setTopLeftPosition (displayX, top + 18);
+    const auto displayX = listArea.getRight() + 2 * PanelLook::pad + PanelLook::gap + 10;
+    display.setTopLeftPosition (displayX, PanelLook::top + 18);
     const auto buttonsY = display.getBottom() + 24;
     writeButton.place (display.getRight() - 2 * 70 - 10, buttonsY, 70, 18);
     cancelButton.place (display.getRight() - 70, buttonsY, 70, 18);
@@ -122,10 +120,10 @@ void WriteSnd::showMode()
         auto& b = *groupButtons[(size_t) k];
         const auto lit = programs && grid.getGroup() == k;
         b.setLatched (lit);
-        b.setFillColour (lit ? litFill : buttonFill);
+        b.setFillColour (lit ? litFill : PanelLook::buttonFill);
     }
     byCategoryButton.setLatched (! programs);
-    byCategoryButton.setFillColour (programs ? buttonFill : litFill);
+    byCategoryButton.setFillColour (programs ? PanelLook::buttonFill : litFill);
     repaint();
 }
 
@@ -202,13 +200,13 @@ void WriteSnd::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void WriteSnd::paint (juce::Graphics& g)
 {
-    PanelLook::paintBackground (g, getLocalBounds(), 34, "WRITE PROGRAM", displayArea.getRight() + pad);
-    PanelLook::paintSection (g, groupsArea, "GROUPS", pad);
-    PanelLook::paintSection (g, listArea, grid.getMode() == StsGrid::programMode ? "PROGRAMS" : "CATEGORY:  " + ValueFormat::categoryName (grid.getCategory()).toUpperCase(), pad);
-    PanelLook::paintSection (g, displayArea, "WRITE TO", pad);
+    PanelLook::paintBackground (g, getLocalBounds(), PanelLook::stripHeight, "WRITE PROGRAM", displayArea.getRight() + PanelLook::pad);
+    PanelLook::paintSection (g, groupsArea, "GROUPS", PanelLook::pad);
+    PanelLook::paintSection (g, listArea, grid.getMode() == StsGrid::programMode ? "PROGRAMS" : "CATEGORY:  " + ValueFormat::categoryName (grid.getCategory()).toUpperCase(), PanelLook::pad);
+    PanelLook::paintSection (g, displayArea, "WRITE TO", PanelLook::pad);
 
     // how to change what is written, under the display
-    g.setColour (dimInk);
+    g.setColour (PanelLook::dimInk);
     g.setFont (Artwork::arial (12.0f));
     g.drawText ("Click the name to rename, the category to change it.", display.getX(), display.getBottom() + 2,
                 display.getWidth(), 16, juce::Justification::centredLeft, true);
