@@ -2,6 +2,8 @@
 #include "model/DSI_Program.h"
 #include "model/ParTable.h"
 
+#include <mutex>
+
 namespace
 {
 int dataBytesFor (uint8_t status)
@@ -49,15 +51,26 @@ SimulatedProphet::~SimulatedProphet()
 
 std::shared_ptr<SimulatedProphet> SimulatedProphet::shared()
 {
-    static const auto instrument = []
-    {
-        auto made = std::make_shared<SimulatedProphet>();
-        const auto wire = juce::SystemStats::getEnvironmentVariable ("MORVEX_SIMULATOR_WIRE", {});
-        if (juce::File::isAbsolutePath (wire))
-            made->setWireFile (wire);
-        return made;
-    }();
-    return instrument;
+    // Held by the instances that list it, not by a static: it goes, and its thread stops, with the
+    // last of them, while the process still runs. A static would end it only as the process ends,
+    // its thread still running while the library's own statics are already gone.
+    static std::mutex lock;
+    static std::weak_ptr<SimulatedProphet> current;
+    const std::scoped_lock hold (lock);
+    if (auto existing = current.lock())
+        return existing;
+
+    auto made = std::make_shared<SimulatedProphet>();
+    // A musician trying the editor on it sees a receive of 400 take the time a real one
+    // takes over a cable (tests make their own, fast instruments). It runs for as long as the
+    // editor does, so it keeps no log of what it heard: the log would only grow.
+    made->setWirePace (1.0);
+    made->setLogging (false);
+    const auto wire = juce::SystemStats::getEnvironmentVariable ("MORVEX_SIMULATOR_WIRE", {});
+    if (juce::File::isAbsolutePath (wire))
+        made->setWireFile (wire);
+    current = made;
+    return made;
 }
 
 //==============================================================================

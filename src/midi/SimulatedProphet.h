@@ -36,7 +36,8 @@ public:
     ~SimulatedProphet() override;
 
     /** The one simulated instrument the plug-in lists among its devices, shared by every instance
-        in the process like a real device would be. */
+        in the process like a real device would be, and made anew (as if switched on) once none
+        holds it any more. It answers at a MIDI cable's pace and keeps no log. */
     static std::shared_ptr<SimulatedProphet> shared();
 
     // --- VirtualMidiEndpoint
