@@ -20,6 +20,9 @@ constexpr bool isValid (int group, int index) noexcept
 {
     return group >= 0 && group < numGroups && index >= 0 && index < programsPerGroup;
 }
+/** Whether a bank select names one of the instrument's groups. One for a group it does not have
+    (meant, perhaps, for another instrument on the same cable) is not ours to act on. */
+constexpr bool isGroupSelect (int value) noexcept { return value >= 0 && value < numGroups; }
 
 /** "User: Gr 1 Bn 1 Prg 1" … "Factory: Gr 5 Bn 5 Prg 8", as the transfer progress shows it. */
 juce::String locationText (int group, int index);

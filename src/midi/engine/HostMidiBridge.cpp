@@ -52,11 +52,9 @@ void HostMidiBridge::handleHostInput (const juce::MidiMessage& message, MIDI_POR
         const auto controller = message.getControllerNumber();
         const auto value = message.getControllerValue();
 
-        // Bank selects for groups the instrument does not have (meant, perhaps, for another
-        // instrument on the same cable) are not ours to act on.
         if (controller == 32)
         {
-            if (juce::isPositiveAndBelow (value, ProgramLocation::numGroups))
+            if (ProgramLocation::isGroupSelect (value))
                 hostBank = value;
         }
         else if (controller != 0)

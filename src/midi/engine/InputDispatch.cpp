@@ -13,9 +13,7 @@ InputDispatch::InputDispatch (MidiCntrState& e) : engine (e)
 
 void InputDispatch::bankSelect (int value) noexcept
 {
-    // Bank selects for groups the instrument does not have (meant, perhaps, for another
-    // instrument on the same cable) are not ours to act on.
-    if (juce::isPositiveAndBelow (value, ProgramLocation::numGroups))
+    if (ProgramLocation::isGroupSelect (value))
         inputBank = value;
 }
 
