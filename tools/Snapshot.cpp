@@ -22,7 +22,10 @@
 #include "gui/editor/MainComp.h"
 #include "gui/librarian/BankComp.h"
 #include "gui/librarian/ContainerClass.h"
+#include "librarian/ProgramFile.h"
 #include "midi/MidiDevices.h"
+#include "model/DSI_Program.h"
+#include "model/ParTable.h"
 #include "support/FaultyProphet.h"
 #include "plugin/MorvexAudioProcessor.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
@@ -43,7 +46,7 @@ int main (int argc, char** argv)
     {
         std::fprintf (stderr, "usage: %s OUTPUT.png [--size WIDTHxHEIGHT] [--program N] [--zoom Z] [--scroll X] "
                               "[--envelopes on] [--connect on] "
-                              "[--overlay about|progress|report|send-report|write|write-question|send-question|history|history-restore|backup-question|presets|library|prompt|midi|globals|banks|banks-category|finder] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
+                              "[--overlay about|progress|report|send-report|write|write-question|send-question|history|history-restore|backup-question|presets|library|prompt|midi|globals|banks|banks-category|finder|drop-group] [--find TEXT] [--edits on|compare] [--standalone on]\n", argv[0]);
         return 2;
     }
 
@@ -360,15 +363,38 @@ int main (int argc, char** argv)
             pumpFor (100);
         }
 
+        // a group file dropped on the editor: User Group 3 chosen from the menu, the group manager
+        // showing what came in and the line under the keyboard saying so
+        if (overlay == "drop-group")
+        {
+            std::vector<ProgramSysex::Record> records;
+            for (const auto* name : { "Dropped Brass", "Dropped Strings", "Dropped Bass", "Dropped Pad" })
+            {
+                DSI_Program dropped;
+                const auto initial = ParTable::initialRecord();
+                dropped.setRaw (initial.data());
+                dropped.setName (name);
+                records.push_back (dropped.getData());
+            }
+            const auto file = home.getChildFile ("Downloaded Sounds.syx");
+            const auto bytes = ProgramFile::writeGroup (0, records);
+            file.replaceWithData (bytes.data(), bytes.size());
+            main->chooseFromMenu = [] (const juce::PopupMenu&) { return 3; };
+            main->getOverlays().toggle (OverlayHost::groupManager);
+            main->filesDropped ({ file.getFullPathName() }, 200, 200);
+            main->getGroupManager().getGrid().loadProgramMode (2);
+            main->getGroupManager().refresh();
+            main->chooseFromMenu = nullptr;
+            pumpFor (100);
+        }
+
         // the library window is a window of its own: its picture is its content's
         juce::Component* shown = editor.get();
         if (overlay == "presets" || overlay == "library" || overlay == "prompt")
         {
             main->getOverlays().open (OverlayHost::library);
             auto& content = main->getOverlays().getLibraryWindow()->getContent();
-            if (overlay == "presets")
-                content.getPresetBank()->getSetCurrentBox()->setVisible (false);
-            else
+            if (overlay != "presets")
                 content.libButClicked (&content.getTab (Lib_Manager_Comp::libraryTabId), Lib_Manager_Comp::libraryTabId);
             if (overlay != "presets")
             {

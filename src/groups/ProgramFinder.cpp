@@ -1,5 +1,6 @@
 #include "groups/ProgramFinder.h"
 #include "groups/Bank_Program.h"
+#include "groups/ProgramLocation.h"
 #include "model/DSI_Program.h"
 
 #include <algorithm>
@@ -41,28 +42,52 @@ void ProgramFinder::erase()
     search();
 }
 
+juce::String ProgramFinder::Entry::slotText() const
+{
+    return ProgramLocation::slotText (program / ProgramLocation::programsPerGroup, program % ProgramLocation::programsPerGroup);
+}
+
+juce::String ProgramFinder::getSlotText() const
+{
+    return chosen < 0 ? juce::String() : ProgramLocation::slotText (chosen / ProgramLocation::programsPerGroup,
+                                                                   chosen % ProgramLocation::programsPerGroup);
+}
+
+void ProgramFinder::setCategory (int c)
+{
+    category = c;
+    search();
+}
+
 void ProgramFinder::search()
 {
     matches.clear();
     selection = 0;
     substringResult = false;
+    fieldText.clear();
 
     if (searchText.isEmpty())
     {
-        // the number stays: what was last found can still be chosen
-        fieldText.clear();
+        // A chosen category lists all its programs; with none, what was last found can still be
+        // chosen.
+        if (category != anyCategory)
+            for (const auto& e : entries)
+                if (inCategory (e))
+                    matches.push_back (e);
+        if (! matches.empty())
+            chosen = matches.front().program;
         return;
     }
 
     for (const auto& e : entries)
-        if (e.text.startsWithIgnoreCase (searchText))
+        if (inCategory (e) && e.text.startsWithIgnoreCase (searchText))
             matches.push_back (e);
 
     if (matches.empty())
     {
         // Only names are looked into: every entry ends in digits, which a digit typed would find.
         for (const auto& e : entries)
-            if (e.name().containsIgnoreCase (searchText))
+            if (inCategory (e) && e.name().containsIgnoreCase (searchText))
                 matches.push_back (e);
         substringResult = ! matches.empty();
     }
@@ -70,8 +95,9 @@ void ProgramFinder::search()
     if (matches.empty())
     {
         searchText.clear();
-        fieldText.clear();
-        numberText.clear();
+        chosen = -1;
+        if (category != anyCategory)
+            search();
         return;
     }
 
@@ -80,7 +106,7 @@ void ProgramFinder::search()
     if (! substringResult)
         searchText = matches.front().text.substring (0, searchText.length());
     fieldText = searchText;
-    numberText = matches.front().numberText();
+    chosen = matches.front().program;
 }
 
 bool ProgramFinder::move (int delta)
@@ -95,13 +121,6 @@ bool ProgramFinder::move (int delta)
     selection = moved;
     const auto& e = matches[(size_t) selection];
     fieldText = e.name();
-    numberText = e.numberText();
+    chosen = e.program;
     return true;
-}
-
-int ProgramFinder::selectedNumber() const
-{
-    if (numberText.isEmpty() || ! numberText.containsOnly ("0123456789"))
-        return -1;
-    return numberText.getIntValue();
 }

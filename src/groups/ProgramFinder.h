@@ -17,7 +17,8 @@ class Bank_Program;
 
     The typed text matches the entries that begin with it, regardless of case. When none does, the
     entries whose names contain it anywhere are listed instead and the result says so; a text found
-    nowhere clears itself. */
+    nowhere clears itself. A category, once chosen, narrows every search to its programs, and with
+    nothing typed lists all of them. */
 class ProgramFinder
 {
 public:
@@ -30,9 +31,12 @@ public:
         int category = 0;
 
         juce::String name() const { return text.dropLastCharacters (4); }
-        /** The program number as the number field shows it: the last three digits. */
-        juce::String numberText() const { return text.getLastCharacters (3); }
+        /** Where the program lives, as every list names a slot: "U:1 1 7". */
+        juce::String slotText() const;
     };
+
+    /** No category chosen: every program takes part. */
+    static constexpr int anyCategory = -1;
 
     struct Program
     {
@@ -54,24 +58,31 @@ public:
     void search();
     /** Moves the selection by delta, kept within the matches; false when it stays where it was. */
     bool move (int delta);
+    /** Narrows the search to one category's programs (anyCategory: all) and searches again. */
+    void setCategory (int category);
+    int getCategory() const noexcept { return category; }
 
     const juce::String& getSearchText() const noexcept { return searchText; }
     /** What the search field shows: the search text, or the selected entry's name once the
         selection has been moved. */
     const juce::String& getFieldText() const noexcept  { return fieldText; }
-    const juce::String& getNumberText() const noexcept { return numberText; }
+    /** The chosen program's slot ("U:1 1 7"), or nothing while none is chosen. */
+    juce::String getSlotText() const;
     const std::vector<Entry>& getEntries() const noexcept { return entries; }
     const std::vector<Entry>& getMatches() const noexcept { return matches; }
     int getSelection() const noexcept { return selection; }
     /** The matches contain the search text somewhere in their names; none begins with it. */
     bool isSubstringResult() const noexcept { return substringResult; }
 
-    /** The program the number field names, or -1 when it is empty or not a number. */
-    int selectedNumber() const;
+    /** The program a selection picks: the selected match, or the one last found once the text
+        is erased; -1 while none was found. */
+    int selectedNumber() const noexcept { return chosen; }
 
 private:
+    bool inCategory (const Entry& e) const noexcept { return category == anyCategory || e.category == category; }
+
     std::vector<Entry> entries, matches;
-    juce::String searchText, fieldText, numberText;
-    int selection = 0;
+    juce::String searchText, fieldText;
+    int selection = 0, chosen = -1, category = anyCategory;
     bool substringResult = false;
 };

@@ -5,6 +5,9 @@
 #include "store/SettingsFolder.h"
 #include "store/SharedFile.h"
 
+#include <map>
+#include <mutex>
+
 namespace
 {
 const std::vector<FileMan::Dialog>& kinds()
@@ -17,16 +20,16 @@ const std::vector<FileMan::Dialog>& kinds()
         { 5, "Load Sequence Templates", { "*.p5sq" } },
         { 6, "Load Prophet~5/10 Data", { "*.ph_5" } },
         { 7, "Load Sysex File", { "*.syx" } },
-        { 10, "Load FX Preset Bank", { "*.fxb" } },
-        { 11, "Load FX Preset", { "*.fxp" } },
+        { 10, "Load Preset bank file (.fxb)", { "*.fxb" } },
+        { 11, "Load Preset file (.fxp)", { "*.fxp" } },
         { 101, "Save Prophet~5/10 Program", { "*.p5_p", "*.syx" } },
         { 102, "Save Prophet~5/10 Main Settings", { "*.p5_m" } },
         { 103, "Save Prophet~5/10 Program Group", { "*.p5_b", "*.syx" } },
         { 104, "Save Prophet~5/10 Program Library", { "*.p5_l" } },
         { 105, "Save Sequence Templates", { "*.p5sq" } },
         { 106, "Save Prophet~5/10 Data", { "*.ph_5" } },
-        { 110, "Save FX Preset Bank", { "*.fxb" } },
-        { 111, "Save FX Preset", { "*.fxp" } },
+        { 110, "Save Preset bank file (.fxb)", { "*.fxb" } },
+        { 111, "Save Preset file (.fxp)", { "*.fxp" } },
     };
     return table;
 }
@@ -72,6 +75,40 @@ ProgramFile::Form FileMan::formOf (const juce::File& file)
     return file.hasFileExtension ("syx") ? ProgramFile::Form::syx : ProgramFile::Form::own;
 }
 
+namespace
+{
+struct Folders
+{
+    std::mutex lock;
+    std::map<int, juce::File> byKind;
+};
+
+Folders& folders()
+{
+    static Folders f;
+    return f;
+}
+
+/** Save and open dialogs of one kind share a folder. */
+int folderKey (int dialogNumber) { return dialogNumber % FileMan::saveKindOffset; }
+}
+
+juce::File FileMan::lastFolder (Kind kind)
+{
+    auto& f = folders();
+    const std::scoped_lock hold (f.lock);
+    if (const auto it = f.byKind.find (folderKey (kind)); it != f.byKind.end() && it->second.isDirectory())
+        return it->second;
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
+void FileMan::forgetFolders()
+{
+    auto& f = folders();
+    const std::scoped_lock hold (f.lock);
+    f.byKind.clear();
+}
+
 FileMan::FileMan (Chooser chooserToUse) : chooser (std::move (chooserToUse)) {}
 
 FileMan::~FileMan()
@@ -96,11 +133,12 @@ void FileMan::chooseFile (Mode mode, Kind kind, const juce::String& defaultFileN
     request.mode = mode;
     request.title = title;
     request.filter = filterText (patterns, mode);
+    request.initialFile = lastFolder (kind);
     if (mode == Mode::save)
-        request.initialFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (defaultFileName);
+        request.initialFile = request.initialFile.getChildFile (defaultFileName);
 
     confirmed = false;
-    chooser (request, [this, mode, alive = alive, done = std::move (done)] (const juce::File& picked)
+    chooser (request, [this, mode, kind, alive = alive, done = std::move (done)] (const juce::File& picked)
     {
         if (! *alive)
             return;
@@ -111,6 +149,11 @@ void FileMan::chooseFile (Mode mode, Kind kind, const juce::String& defaultFileN
             return;
         }
         chosenPath = picked.getFullPathName();
+        {
+            auto& f = folders();
+            const std::scoped_lock hold (f.lock);
+            f.byKind[folderKey (kind)] = picked.getParentDirectory();
+        }
         if (mode == Mode::save)
             chosenPath = withSaveExtension (chosenPath, patterns);
         done (true);

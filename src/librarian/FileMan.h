@@ -29,7 +29,7 @@ public:
         Mode mode = Mode::open;
         juce::String title;
         juce::String filter;      // patterns joined by ";" (see filterText)
-        juce::File initialFile;   // saving: the default name in the user's documents; opening: none
+        juce::File initialFile;   // the folder last used for the kind (Documents at first); saving: the default name in it
     };
 
     /** Shows the dialog and calls `done` once, with the file picked, or with File() when the user
@@ -71,6 +71,12 @@ public:
 
     /** How a picked file's bytes are read: ".syx" as SysEx, anything else as the own format. */
     static ProgramFile::Form formOf (const juce::File& file);
+
+    /** The folder a dialog for this kind of file opens in: where the last file of the kind was
+        loaded from or saved to by any editor in this process, the user's documents before that. */
+    static juce::File lastFolder (Kind kind);
+    /** Forgets every kind's folder (tests). */
+    static void forgetFolders();
 
     explicit FileMan (Chooser chooserToUse);
     ~FileMan();

@@ -60,7 +60,7 @@ juce::String LibraryModel::filterLabel() const
 juce::String LibraryModel::cellCaption (int cell)
 {
     if (cell == 0)
-        return "--f--";
+        return "NOT ASSIGNED";
     if (juce::isPositiveAndBelow (cell, chooserCategories))
         return ValueFormat::categoryName (cell).toUpperCase();
     return cell == allCell ? "ALL" : "";

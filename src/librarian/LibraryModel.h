@@ -99,7 +99,7 @@ public:
 
     /** The filter category's name, or nothing while every record is shown. */
     juce::String filterLabel() const;
-    /** "--f--", the category names in upper case, "ALL"; nothing for a hidden cell. */
+    /** "NOT ASSIGNED" (category 0), the other category names in upper case, "ALL"; nothing for a hidden cell. */
     static juce::String cellCaption (int cell);
     /** A category's count, empty when 0; "Size: " and the library size under "ALL". */
     juce::String countText (int cell) const;
@@ -123,7 +123,7 @@ public:
     Merge loadLibraryFile (const void* data, size_t size, ProgramFile::Form form);
     /** "From Program Group File": the records read, none when the file could not be read. */
     Merge loadGroupFile (const std::vector<Record>& groupRecords);
-    /** "Load From " a program group of the instrument's memory, and "Import from FX Preset Bank". */
+    /** "Load From " a program group of the instrument's memory, and "Import from the Preset Bank". */
     Merge loadGroup (const Bank_Program& group);
 
     /** How many records an import added, and how many it left out as the library held them. */

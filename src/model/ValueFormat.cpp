@@ -56,6 +56,7 @@ juce::String categoryName (int index)
         "- Not Assigned -", "Keys", "Synth", "Pads", "Organs", "Strings", "Lead", "Sync", "Bass", "Bright Bass",
         "Sub Bass", "Vox", "Brass", "Harmonics", "Percussion", "Sound FX", "User 1", "User 2", "User 3", "User 4" };
 
-    return juce::isPositiveAndBelow (index, numCategories) ? juce::String (names[index]) : unknown;
+    // a category byte from a file made elsewhere may name none of them
+    return juce::isPositiveAndBelow (index, numCategories) ? juce::String (names[index]) : juce::String ("(none)");
 }
 }

@@ -23,6 +23,6 @@ juce::String formatValue (int displayFormat, int v);
 /** Oscillator pitch: two values per note, the second marked "+"; 96 and above read "C4". */
 juce::String pitchNoteName (int v);
 
-// The category of a program (byte 93 of its record); "*/*" for an unknown index.
+// The category of a program (byte 93 of its record); "(none)" for a value that names none.
 juce::String categoryName (int index);
 }

@@ -567,7 +567,7 @@ juce::Result MorvexAudioProcessor::loadPresetFile (const void* data, size_t size
 {
     // a bank is long enough to pass for a preset, and its first bytes would load as garbage
     if (PluginChunks::isBank (data, sizeInBytes))
-        return juce::Result::fail ("Not a preset: the file is a preset bank (Load Preset Bank File loads it).");
+        return juce::Result::fail ("Not a preset: the file is a preset bank (Load Preset bank file (.fxb) loads it).");
     if (! PluginChunks::programOf (data, sizeInBytes).has_value())
         return juce::Result::fail ("Not a preset: the file holds " + juce::String ((int) sizeInBytes) + " bytes, a preset "
                                    + juce::String (PluginChunks::programChunkSize) + ".");

@@ -84,6 +84,15 @@ void MorvexAudioProcessorEditor::resized()
         corner->setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
 }
 
+void MorvexAudioProcessorEditor::fitWithin (int width, int height)
+{
+    if (mainComp == nullptr || (getWidth() <= width && getHeight() <= height))
+        return;
+    const auto o = EditorLayout::firstOpening (width, height);
+    mainComp->setZoom (o.zoom);
+    setSize (o.width, o.height);
+}
+
 void MorvexAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     // the window's width follows the main editor's

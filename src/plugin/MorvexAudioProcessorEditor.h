@@ -36,6 +36,10 @@ public:
 
     MainComp* getMainComp() const noexcept { return mainComp.get(); }
 
+    /** The window around the editor would not fit on its screen: the editor takes the size and
+        zoom of a first opening in the room left inside the window's frame, when it is larger. */
+    void fitWithin (int width, int height);
+
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 

@@ -1,4 +1,5 @@
 #include "widgets/RenameCnt.h"
+#include "model/DSI_Program.h"
 #include "widgets/Artwork.h"
 #include "widgets/Palette.h"
 
@@ -7,6 +8,8 @@ RenameCnt::RenameCnt (const juce::String& name)
     setSize (180, 50);
 
     field.setFont (Artwork::arial (14.0f));
+    // a program's name has room for 16 characters: the box stops there as you type
+    field.setInputRestrictions (DSI_Program::nameLength);
     field.setText (name, false);
     field.setBounds (0, 0, 180, 24);
     field.setColour (juce::TextEditor::backgroundColourId, Palette::fieldBackground);

@@ -21,9 +21,14 @@ void SwitchLED::paint (juce::Graphics& g)
     g.drawText (caption, 20, 0, 140, 18, juce::Justification::centredLeft, true);
 }
 
+int SwitchLED::clickableWidth() const
+{
+    return juce::jmin (20 + 140, 20 + juce::roundToInt (Artwork::arial (12.0f).getStringWidthFloat (caption)) + 4);
+}
+
 void SwitchLED::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.x >= 20)
+    if (e.x >= clickableWidth())
         return;
     on = ! on;
     sendSynchronousChangeMessage();

@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** An on/off switch shown as an LED with a caption beside it. A press on the LED (x < 20)
-    toggles it and sends a change message. */
+/** An on/off switch shown as an LED with a caption beside it. A press on the LED or on its
+    caption toggles it and sends a change message; the empty space after the caption does not. */
 class SwitchLED : public juce::Component,
                   public juce::ChangeBroadcaster
 {
@@ -15,6 +15,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
+
+    /** Where a press toggles: the LED and its caption, as drawn. */
+    int clickableWidth() const;
 
 private:
     juce::String caption;

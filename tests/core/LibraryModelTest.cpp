@@ -187,7 +187,7 @@ TEST (LibraryModel, TheFilterDecidesWhatTheButtonsMayDo)
     EXPECT_EQ (library.model.countText (8), "1");
     EXPECT_EQ (library.model.countText (0), "");
     EXPECT_EQ (library.model.categoryCounts()[23], 1);
-    EXPECT_EQ (LibraryModel::cellCaption (0), "--f--");
+    EXPECT_EQ (LibraryModel::cellCaption (0), "NOT ASSIGNED");
     EXPECT_EQ (LibraryModel::cellCaption (10), "SUB BASS");
 }
 

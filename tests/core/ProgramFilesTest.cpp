@@ -1,4 +1,5 @@
 #include "support/EngineTestSupport.h"
+#include "librarian/DroppedFile.h"
 #include "librarian/FileMan.h"
 #include "librarian/LibraryFile.h"
 #include "librarian/ProgramFile.h"
@@ -146,12 +147,12 @@ TEST (FileMan, KindsFiltersAndSavedNames)
         { 1, "Load Single Prophet~5/10 Program", "*.p5_p;*.syx;" },
         { 3, "Load Prophet~5/10 Program Group", "*.p5_b;*.syx;" },
         { 4, "Load Prophet~5/10 Program Library", "*.p5_l;*.p5_b;*.syx;" },
-        { 10, "Load FX Preset Bank", "*.fxb;" },
-        { 11, "Load FX Preset", "*.fxp;" },
+        { 10, "Load Preset bank file (.fxb)", "*.fxb;" },
+        { 11, "Load Preset file (.fxp)", "*.fxp;" },
         { 101, "Save Prophet~5/10 Program", "*.p5_p;*.syx" },
         { 103, "Save Prophet~5/10 Program Group", "*.p5_b;*.syx" },
         { 104, "Save Prophet~5/10 Program Library", "*.p5_l" },
-        { 111, "Save FX Preset", "*.fxp" },
+        { 111, "Save Preset file (.fxp)", "*.fxp" },
     };
     for (const auto& k : kinds)
     {
@@ -201,23 +202,28 @@ TEST (FileMan, DialogsAnswerLaterAndFilesAreRead)
     std::vector<bool> results;
     const auto note = [&] (bool ok) { results.push_back (ok); };
 
+    FileMan::forgetFolders();
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     files.loadProgramFile (note);
     ASSERT_EQ (asked.size(), 1u);
     EXPECT_EQ (asked[0].title, "Load Single Prophet~5/10 Program");
-    EXPECT_EQ (asked[0].initialFile, juce::File()) << "open dialogs start where the platform starts them";
+    EXPECT_EQ (asked[0].initialFile, documents) << "a kind not used yet: the documents";
     EXPECT_TRUE (results.empty());
     answer (scratch.file ("Bass.p5_p"));
     EXPECT_EQ (results, (std::vector<bool> { true }));
     EXPECT_EQ (files.parsedProgram.getData(), bass);
     EXPECT_EQ (files.sysexMessage, dump (bass));
 
+    // each kind of file opens where the last of its kind came from
     files.loadGroupFile (note);
+    EXPECT_EQ (asked.back().initialFile, documents);
     answer (scratch.file ("Mixed.syx"));
     EXPECT_EQ (files.groupRecords, (std::vector<Record> { brass, strings }));
 
     files.loadGroupFile (note);
     answer (scratch.file ("Empty.p5_b"));
     files.loadProgramFile (note);
+    EXPECT_EQ (asked.back().initialFile, scratch.file ("Bass.p5_p").getParentDirectory());
     answer (scratch.file ("Missing.p5_p"));
     EXPECT_EQ (results, (std::vector<bool> { true, true, false, false }));
 
@@ -233,6 +239,9 @@ TEST (FileMan, DialogsAnswerLaterAndFilesAreRead)
     files.chooseFile (FileMan::Mode::save, FileMan::library, "Untitled", note);
     answer (scratch.file ("Mine"));
     EXPECT_TRUE (results.back());
+    files.chooseFile (FileMan::Mode::open, FileMan::library, {}, note);
+    EXPECT_EQ (asked.back().initialFile, scratch.file ("Mine").getParentDirectory()) << "a save sets the folder of its kind too";
+    answer (juce::File());
     EXPECT_EQ (files.chosenPath, scratch.file ("Mine.p5_l").getFullPathName());
 
     // A dialog that answers after its FileMan is gone answers no one.
@@ -241,4 +250,37 @@ TEST (FileMan, DialogsAnswerLaterAndFilesAreRead)
         shortLived.loadProgramFile ([&] (bool) { ADD_FAILURE() << "answered a FileMan that was gone"; });
     }
     answer (scratch.file ("Bass.p5_p"));
+}
+
+TEST (DroppedFile, ItsNameAndWhatItHoldsSayWhichCommandLoadsIt)
+{
+    using Kind = DroppedFile::Kind;
+    const auto single = ProgramFile::writeSingle (bass);
+    const auto three = ProgramFile::writeGroup (0, { bass, brass, strings });
+    const auto many = ProgramFile::writeGroup (0, std::vector<Record> (41, brass));
+    const std::vector<uint8_t> otherMaker { 0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0x00, 0x00, 0xF7 };
+    const std::vector<uint8_t> text { 'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd' };
+    const auto bytes = [] (const auto& b) { return std::vector<uint8_t> (b.begin(), b.end()); };
+
+    const struct { const char* name; std::vector<uint8_t> bytes; bool wanted; Kind kind; } cases[] = {
+        { "Bass.syx", bytes (single), true, Kind::program },
+        { "Bass.SYX", bytes (single), true, Kind::program },
+        { "Bass.p5_p", bytes (single), true, Kind::program },
+        { "Three.syx", bytes (three), true, Kind::group },
+        { "Three.p5_b", bytes (three), true, Kind::group },
+        { "Many.syx", bytes (many), true, Kind::library },
+        { "Mine.p5_l", bytes (many), true, Kind::library },
+        { "Preset.fxp", bytes (text), true, Kind::preset },
+        { "Bank.fxb", bytes (text), true, Kind::presetBank },
+        { "Another maker.syx", otherMaker, true, Kind::none },
+        { "Garbage.p5_p", bytes (text), true, Kind::none },
+        { "Garbage.p5_b", bytes (text), true, Kind::none },
+        { "Notes.txt", bytes (single), false, Kind::none },
+    };
+    for (const auto& c : cases)
+    {
+        const juce::File file ("/tmp/" + juce::String (c.name));
+        EXPECT_EQ (DroppedFile::isWanted (file), c.wanted) << c.name;
+        EXPECT_EQ (DroppedFile::kindOf (file, c.bytes.data(), c.bytes.size()), c.kind) << c.name;
+    }
 }

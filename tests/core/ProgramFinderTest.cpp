@@ -60,7 +60,8 @@ TEST (ProgramFinder, ListsEveryStoredProgramByNameAndFourDigitNumberSortedIgnori
     EXPECT_EQ (entries[1].text, "bass0007");
     EXPECT_EQ (entries[2].text, "Brass0122");
     EXPECT_EQ (entries[2].name(), "Brass");
-    EXPECT_EQ (entries[2].numberText(), "122");
+    EXPECT_EQ (entries[2].slotText(), "U:4 1 3");
+    EXPECT_EQ (entries[0].slotText(), "F:5 5 8");
     EXPECT_EQ (entries[3].text, "zz0000");
     EXPECT_EQ (entries.back().text, "zz0398");
 }
@@ -73,7 +74,7 @@ TEST (ProgramFinder, MatchesTheBeginningWhateverItsCaseAndTakesTheFirstMatchSpel
     EXPECT_EQ (matchTexts (finder), juce::StringArray ({ "bass0002", "Bells0003", "Brass0001" }));
     EXPECT_EQ (finder.getSearchText(), "b");
     EXPECT_EQ (finder.getFieldText(), "b");
-    EXPECT_EQ (finder.getNumberText(), "002");
+    EXPECT_EQ (finder.getSlotText(), "U:1 1 3");
     EXPECT_EQ (finder.getSelection(), 0);
     EXPECT_EQ (finder.selectedNumber(), 2);
     EXPECT_FALSE (finder.isSubstringResult());
@@ -88,7 +89,7 @@ TEST (ProgramFinder, MatchesTheBeginningWhateverItsCaseAndTakesTheFirstMatchSpel
     EXPECT_TRUE (finder.getMatches().empty());
     EXPECT_EQ (finder.getSearchText(), "");
     EXPECT_EQ (finder.getFieldText(), "");
-    EXPECT_EQ (finder.getNumberText(), "");
+    EXPECT_EQ (finder.getSlotText(), "");
     EXPECT_EQ (finder.selectedNumber(), -1);
 }
 
@@ -119,19 +120,19 @@ TEST (ProgramFinder, UpAndDownStayWithinTheMatches)
     auto finder = finderOf ({ "Sync 1", "Sync 2", "Sync 3", "Pad" });
     typeText (finder, "s");
 
-    const struct { int delta; bool moved; int selection; const char* field; const char* number; } steps[] = {
-        { -1, false, 0, "S",      "000" },
-        { +1, true,  1, "Sync 2", "001" },
-        { +1, true,  2, "Sync 3", "002" },
-        { +1, false, 2, "Sync 3", "002" },
-        { -1, true,  1, "Sync 2", "001" },
+    const struct { int delta; bool moved; int selection; const char* field; const char* slot; } steps[] = {
+        { -1, false, 0, "S",      "U:1 1 1" },
+        { +1, true,  1, "Sync 2", "U:1 1 2" },
+        { +1, true,  2, "Sync 3", "U:1 1 3" },
+        { +1, false, 2, "Sync 3", "U:1 1 3" },
+        { -1, true,  1, "Sync 2", "U:1 1 2" },
     };
     for (const auto& s : steps)
     {
         EXPECT_EQ (finder.move (s.delta), s.moved);
         EXPECT_EQ (finder.getSelection(), s.selection);
         EXPECT_EQ (finder.getFieldText(), s.field);
-        EXPECT_EQ (finder.getNumberText(), s.number);
+        EXPECT_EQ (finder.getSlotText(), s.slot);
     }
     // moving shows a name but searches on from what was typed
     EXPECT_EQ (finder.getSearchText(), "S");
@@ -165,7 +166,7 @@ TEST (ProgramFinder, FindsTextInsideNamesOnlyWhenNoNameBeginsWithIt)
     EXPECT_TRUE (finder.isSubstringResult());
     EXPECT_EQ (finder.getSearchText(), "aSs");
     EXPECT_EQ (finder.getFieldText(), "aSs");
-    EXPECT_EQ (finder.getNumberText(), "001");
+    EXPECT_EQ (finder.getSlotText(), "U:1 1 2");
     EXPECT_TRUE (finder.move (+1));
     EXPECT_EQ (finder.getFieldText(), "Bassoon");
     EXPECT_EQ (finder.selectedNumber(), 4);
@@ -198,4 +199,52 @@ TEST (ProgramFinder, TextFoundNowhereClearsEvenInsideNames)
         EXPECT_EQ (finder.getSearchText(), c.remaining) << c.typed;
         EXPECT_EQ (finder.getMatches().empty(), juce::String (c.remaining).isEmpty()) << c.typed;
     }
+}
+
+TEST (ProgramFinder, ACategoryNarrowsEverySearchAndWithNothingTypedListsAllItsPrograms)
+{
+    // programs 0..4: two basses (category 8), a brass (12), a bass pad in the pads (3), a pad (3)
+    const std::vector<ProgramFinder::Program> programs { { "Sub Bass", 8 }, { "Brass", 12 }, { "Bass Pad", 3 },
+                                                        { "Pad", 3 }, { "Bass Drop", 8 } };
+    const struct
+    {
+        int category;
+        const char* typed;
+        std::vector<const char*> matches;
+        const char* searchText;
+        const char* slot;
+    } cases[] = {
+        { ProgramFinder::anyCategory, "", {}, "", "" },
+        { ProgramFinder::anyCategory, "b", { "Bass Drop0004", "Bass Pad0002", "Brass0001" }, "B", "U:1 1 5" },
+        { 8, "", { "Bass Drop0004", "Sub Bass0000" }, "", "U:1 1 5" },
+        { 8, "b", { "Bass Drop0004" }, "B", "U:1 1 5" },
+        { 3, "bass", { "Bass Pad0002" }, "Bass", "U:1 1 3" },
+        { 3, "pad", { "Pad0003" }, "Pad", "U:1 1 4" },
+        { 8, "br", { "Bass Drop0004", "Sub Bass0000" }, "", "U:1 1 5" },   // only outside the category: it clears
+        { 12, "ass", { "Brass0001" }, "ass", "U:1 1 2" },                  // inside the name, in the category only
+        { 19, "", {}, "", "" },                                             // a category nobody has
+    };
+    for (const auto& c : cases)
+    {
+        ProgramFinder finder (programs);
+        finder.setCategory (c.category);
+        typeText (finder, c.typed);
+        juce::StringArray expected;
+        for (auto* m : c.matches)
+            expected.add (m);
+        const auto what = juce::String (c.category) + " / " + c.typed;
+        EXPECT_EQ (matchTexts (finder), expected) << what;
+        EXPECT_EQ (finder.getSearchText(), c.searchText) << what;
+        EXPECT_EQ (finder.getSlotText(), c.slot) << what;
+    }
+
+    // choosing a category after typing searches again within it; going back to all widens again
+    ProgramFinder finder (programs);
+    typeText (finder, "bass");
+    EXPECT_EQ (matchTexts (finder), juce::StringArray ({ "Bass Drop0004", "Bass Pad0002" }));
+    finder.setCategory (3);
+    EXPECT_EQ (matchTexts (finder), juce::StringArray ({ "Bass Pad0002" }));
+    EXPECT_EQ (finder.selectedNumber(), 2);
+    finder.setCategory (ProgramFinder::anyCategory);
+    EXPECT_EQ (matchTexts (finder), juce::StringArray ({ "Bass Drop0004", "Bass Pad0002" }));
 }

@@ -25,7 +25,7 @@ TEST (ValueFormat, CategoryNames)
 {
     const struct { int index; const char* name; } cases[] = {
         { 0, "- Not Assigned -" }, { 1, "Keys" }, { 9, "Bright Bass" }, { 10, "Sub Bass" }, { 15, "Sound FX" },
-        { 19, "User 4" }, { 20, "*/*" }, { 127, "*/*" }, { -1, "*/*" },
+        { 19, "User 4" }, { 20, "(none)" }, { 127, "(none)" }, { -1, "(none)" },
     };
 
     for (const auto& c : cases)

@@ -132,7 +132,7 @@ TEST_F (BankCompTest, TheUnnamedCategoryButtonListsTheUserProgramsWithCategoryZe
     setCategory (7, 2, 0); // a factory program: not listed
 
     auto& button = bank->getCategoryButton (0);
-    EXPECT_EQ (button.getCaption(), "-----");
+    EXPECT_EQ (button.getCaption(), "Not Assigned") << "the button says in words what it lists";
     click (button);
 
     auto& grid = bank->getGrid();
@@ -227,18 +227,19 @@ TEST (GroupMenusTest, BuildTheGroupManagersMenus)
     transfer.addArray ({ "300 Transmit User Groups", "500 Transmit Factory Groups" });
     EXPECT_EQ (describe (GroupMenus::makeTransferMenu (7)), transfer);
 
-    juce::StringArray context { "1 Copy Program: Poly Brass", "2 Paste Lead 7", "---", "3 Save Poly Brass", "4 Load Program ", "---" };
+    juce::StringArray context { "1 Copy Program: Poly Brass", "2 Paste Lead 7", "6 Rename Poly Brass" + juce::String::charToString (0x2026),
+                                "---", "3 Save Poly Brass", "4 Load Program ", "---" };
     context.add ("5 History" + juce::String::charToString (0x2026));
     EXPECT_EQ (describe (GroupMenus::makeContextMenu ("Poly Brass", "Lead 7")), context);
     EXPECT_EQ (describe (GroupMenus::makeContextMenu ("Poly Brass", {}))[1], "2 Paste ");
 
     const auto categories = describe (GroupMenus::makeCategoryMenu());
-    ASSERT_EQ (categories.size(), 26);
+    ASSERT_EQ (categories.size(), ValueFormat::numCategories) << "the named categories alone";
     EXPECT_EQ (categories[0], "1 " + ValueFormat::categoryName (0));
     EXPECT_EQ (categories[12], "13 Brass");
-    EXPECT_EQ (categories[25], "26 */*");
+    EXPECT_EQ (categories[19], "20 User 4");
     EXPECT_EQ (GroupMenus::categoryFor (13), 12);
-    EXPECT_FALSE (GroupMenus::categoryFor (27).has_value());
+    EXPECT_FALSE (GroupMenus::categoryFor (21).has_value());
 }
 
 TEST (GroupMenusTest, DecodeTransfersAndFileEntries)
@@ -281,7 +282,7 @@ TEST (GroupMenusTest, OnlyAUserGroupCanBeInitialised)
     {
         const auto lines = describe (GroupMenus::makePresetMenu (group));
         EXPECT_TRUE (lines.contains ("> Load Factory Presets from")) << group;
-        EXPECT_TRUE (lines.contains ("  104 User Bank 5")) << group;
+        EXPECT_TRUE (lines.contains ("  104 User Group 5")) << group;
         EXPECT_EQ (lines.contains ("99 Initialize User Program Group " + juce::String (group + 1)), group < 5) << group;
         EXPECT_EQ (lines.size(), group < 5 ? 8 : 6) << group;
     }

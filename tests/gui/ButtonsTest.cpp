@@ -145,12 +145,16 @@ TEST (Toggles, SwitchCheckAndLabelNotifyOnTheirOwnPress)
     Log log;
     ClickLog listener (log, "t");
 
-    SwitchLED led ("Load stored programs");
+    SwitchLED led ("Use Loaded Data");
+    led.setSize (160, 18);
     led.addChangeListener (&listener);
-    led.mouseDown (MouseEvents::at (led, 25, 5)); // the caption does nothing
-    EXPECT_FALSE (led.isOn());
-    led.mouseDown (MouseEvents::at (led, 5, 5));
-    EXPECT_TRUE (led.isOn());
+    // the LED and its caption take the press, the space after the caption does not
+    const struct { float x; bool on; } presses[] = { { 5, true }, { 25, false }, { 90, true }, { 150, true } };
+    for (const auto& p : presses)
+    {
+        led.mouseDown (MouseEvents::at (led, p.x, 5));
+        EXPECT_EQ (led.isOn(), p.on) << p.x;
+    }
 
     Check_But check ("THRU");
     check.addChangeListener (&listener);
@@ -162,5 +166,5 @@ TEST (Toggles, SwitchCheckAndLabelNotifyOnTheirOwnPress)
     label.setSize (70, 16);
     label.addChangeListener (&listener);
     label.mouseDown (MouseEvents::at (label, 3, 3));
-    EXPECT_EQ (log, (Log { "t:change", "t:change", "t:change" }));
+    EXPECT_EQ (log, (Log { "t:change", "t:change", "t:change", "t:change", "t:change" }));
 }

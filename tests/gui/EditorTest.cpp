@@ -1,3 +1,4 @@
+#include "gui/editor/MainComp.h"
 #include "plugin/MorvexAudioProcessor.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
 
@@ -72,4 +73,27 @@ TEST (Editor, OpensAtTheStoredSizeOrAtFirstWithTheWholePanelOnTheScreen)
             EXPECT_LE (EditorLayout::contentHeight (o.width, o.zoom), o.height) << "down to the keyboard's bottom";
         }
     }
+}
+
+TEST (Editor, FitsWithinTheRoomAWindowFrameLeavesOnTheScreen)
+{
+    MorvexAudioProcessor processor;
+    std::unique_ptr<MorvexAudioProcessorEditor> editor (dynamic_cast<MorvexAudioProcessorEditor*> (processor.createEditor()));
+    ASSERT_NE (editor, nullptr);
+    editor->setSize (1764, 640);
+    const auto zoom = editor->getMainComp()->getZoom();
+
+    // room enough: nothing changes
+    editor->fitWithin (1920, 1050);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1764, 640));
+    EXPECT_EQ (editor->getMainComp()->getZoom(), zoom);
+
+    // a 1,600 px screen less the standalone window's 8 px of border: the editor and the panel's
+    // zoom shrink to the room, as a first opening on that room would
+    editor->fitWithin (1592, 870);
+    const auto fitted = EditorLayout::firstOpening (1592, 870);
+    EXPECT_EQ (editor->getWidth(), fitted.width);
+    EXPECT_LE (editor->getWidth(), 1592);
+    EXPECT_LE (editor->getHeight(), 870);
+    EXPECT_FLOAT_EQ (editor->getMainComp()->getZoom(), fitted.zoom);
 }

@@ -1,6 +1,8 @@
 #include "EditorRig.h"
 #include "MouseEvents.h"
 #include "gui/librarian/ContainerClass.h"
+#include "model/DSI_Program.h"
+#include "model/ValueFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,17 @@ struct FinderRig : EditorRig, juce::ChangeListener
 {
     FinderRig()
     {
-        engine().getInstrumentBank (3).setProgramName (5, "Qzx Lead");
-        engine().getInstrumentBank (3).setProgramName (6, "qzx Pad");
+        auto& group = engine().getInstrumentBank (3);
+        group.setProgramName (5, "Qzx Lead");
+        group.setProgramName (6, "qzx Pad");
+        for (const auto [index, category] : { std::pair { 5, keysCategory }, std::pair { 6, padsCategory } })
+        {
+            auto record = group.programRecord (index);
+            record[DSI_Program::categoryOffset] = (uint8_t) category;
+            group.storeProgram (index, record);
+        }
         finder = std::make_unique<ContainerClass> (*processor);
+        finder->chooseFromMenu = [this] (const juce::PopupMenu& menu) { return pickFrom (menu); };
         finder->setBounds (main->getLocalBounds());
         main->addAndMakeVisible (*finder);
         finder->setAlwaysOnTop (true);
@@ -32,8 +42,10 @@ struct FinderRig : EditorRig, juce::ChangeListener
     void type (const juce::String& text)
     {
         for (auto c : text)
-            press (juce::KeyPress ((int) c, alt, c));
+            press (juce::KeyPress ((int) c, {}, c));
     }
+
+    static constexpr int keysCategory = 1, padsCategory = 3;
 
     /** Bank selects and program changes the instrument heard, in order. */
     std::vector<Bytes> selections()
@@ -56,11 +68,11 @@ TEST (Finder, RightSelectsAndStaysOpenReturnSelectsAndCloses)
     FinderRig rig;
     rig.type ("qzx");
     EXPECT_EQ (rig.finder->getSearchField().getText(), "Qzx");
-    EXPECT_EQ (rig.finder->getNumberField().getText(), "125");
+    EXPECT_EQ (rig.finder->getNumberField().getText(), "U:4 1 6");
 
     ASSERT_TRUE (rig.press (juce::KeyPress (juce::KeyPress::downKey)));
     EXPECT_EQ (rig.finder->getSearchField().getText(), "qzx Pad");
-    EXPECT_EQ (rig.finder->getNumberField().getText(), "126");
+    EXPECT_EQ (rig.finder->getNumberField().getText(), "U:4 1 7");
 
     EXPECT_TRUE (rig.press (juce::KeyPress (juce::KeyPress::rightKey)));
     EXPECT_TRUE (rig.press (juce::KeyPress (juce::KeyPress::rightKey)));
@@ -96,30 +108,63 @@ TEST (Finder, EscapeAndAClickCloseWithoutSelecting)
     }
 }
 
-TEST (Finder, KeysWithoutAltTypeNothing)
+TEST (Finder, TypingSearchesWithOrWithoutAltAndShortcutsTypeNothing)
 {
-    FinderRig rig;
-    const struct { juce::KeyPress key; bool consumed; } cases[] = {
-        { juce::KeyPress ('q', {}, 'q'), false },
-        { juce::KeyPress ('Q', juce::ModifierKeys::shiftModifier, 'Q'), false },
-        { juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 0), false },
-        { juce::KeyPress (juce::KeyPress::insertKey), false },
-        { juce::KeyPress (juce::KeyPress::F5Key), false },
-        { juce::KeyPress (juce::KeyPress::tabKey), true },
-        { juce::KeyPress (juce::KeyPress::leftKey), true },
+    const auto shift = juce::ModifierKeys::shiftModifier, ctrl = juce::ModifierKeys::ctrlModifier;
+    const struct { const char* what; juce::KeyPress key; bool consumed; const char* searched; } cases[] = {
+        { "a letter", juce::KeyPress ('q', {}, 'q'), true, "Q" },
+        { "a capital", juce::KeyPress ('Q', shift, 'Q'), true, "Q" },
+        { "a letter with Alt", juce::KeyPress ('q', alt, 'q'), true, "Q" },
+        { "Alt and Shift", juce::KeyPress ('Q', alt | shift, 'Q'), true, "Q" },
+        { "a sign no name has", juce::KeyPress ('1', shift, '!'), true, "" },
+        { "a shortcut", juce::KeyPress ('q', ctrl, 0), false, "" },
+        { "Insert", juce::KeyPress (juce::KeyPress::insertKey), false, "" },
+        { "F5", juce::KeyPress (juce::KeyPress::F5Key), false, "" },
+        { "Tab", juce::KeyPress (juce::KeyPress::tabKey), true, "" },
+        { "Left", juce::KeyPress (juce::KeyPress::leftKey), true, "" },
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (rig.press (c.key), c.consumed) << c.key.getTextDescription();
-        EXPECT_EQ (rig.finder->getFinder().getSearchText(), "") << c.key.getTextDescription();
+        FinderRig rig;
+        EXPECT_EQ (rig.press (c.key), c.consumed) << c.what;
+        EXPECT_EQ (rig.finder->getFinder().getSearchText(), c.searched) << c.what;
+        EXPECT_TRUE (rig.selections().empty()) << c.what;
     }
-    EXPECT_TRUE (rig.selections().empty());
 
-    // Alt with Shift types the capital; Backspace takes it back
-    EXPECT_TRUE (rig.press (juce::KeyPress ('Q', alt | juce::ModifierKeys::shiftModifier, 'Q')));
+    // Backspace takes a letter back
+    FinderRig rig;
+    rig.type ("q");
     EXPECT_EQ (rig.finder->getFinder().getMatches().size(), 2u);
     EXPECT_TRUE (rig.press (juce::KeyPress (juce::KeyPress::backspaceKey)));
     EXPECT_TRUE (rig.finder->getFinder().getMatches().empty());
+}
+
+TEST (Finder, TheCategoryButtonNarrowsTheListToOneCategory)
+{
+    FinderRig rig;
+    auto& button = rig.finder->getCategoryButton();
+    EXPECT_EQ (button.getButtonText(), "Category: All");
+
+    rig.pick = FinderRig::padsCategory + 1;
+    button.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return button.getButtonText() != "Category: All"; }));
+    EXPECT_EQ (rig.shownItems.size(), ValueFormat::numCategories + 1) << "every named category and All, no unnamed ones";
+    EXPECT_EQ (rig.tickedItems, juce::StringArray ({ "All categories" }));
+    EXPECT_EQ (button.getButtonText(), "Category: " + ValueFormat::categoryName (FinderRig::padsCategory));
+
+    // the category's programs alone, found as typed
+    rig.type ("q");
+    ASSERT_EQ (rig.finder->getFinder().getMatches().size(), 1u);
+    EXPECT_EQ (rig.finder->getSearchField().getText(), "q");
+    EXPECT_EQ (rig.finder->getNumberField().getText(), "U:4 1 7");
+    EXPECT_TRUE (rig.press (juce::KeyPress (juce::KeyPress::rightKey)));
+    EXPECT_EQ (rig.engine().loadedProgramIndex(), 126);
+
+    // back to all: the other one is found again
+    rig.pick = ValueFormat::numCategories + 1;
+    button.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return button.getButtonText() == "Category: All"; }));
+    EXPECT_EQ (rig.finder->getFinder().getMatches().size(), 2u);
 }
 
 TEST (Finder, ShiftPlaysNotesWhileComputerKeysPlay)

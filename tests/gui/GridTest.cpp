@@ -118,6 +118,7 @@ TEST_F (StsGridTest, ClicksSelectTheRowUnderThePointerAndRightClicksAskForTheCol
         { 100, 50, MouseEvents::left, { { 2, 11, 91 } } },
         { 100, 50, MouseEvents::right, { { 2, 11, 91 }, { 2, 11, 90 } } },          // the name
         { 30, 5, MouseEvents::right, { { 2, 10, 91 }, { 2, 10, 90 } } },            // the location
+        { 189, 95, MouseEvents::right, { { 2, 12, 91 }, { 2, 12, 90 } } },          // the name's last pixel
         { 190, 95, MouseEvents::right, { { 2, 12, 91 }, { 2, 12, 88 } } },          // the category, from its first pixel
         { 289, 95, MouseEvents::right, { { 2, 12, 91 }, { 2, 12, 88 } } },
         { 290, 95, MouseEvents::right, { { 2, 12, 91 }, { 2, 12, 90 } } },          // past the last column with a width
@@ -125,6 +126,9 @@ TEST_F (StsGridTest, ClicksSelectTheRowUnderThePointerAndRightClicksAskForTheCol
         { 0, 50, MouseEvents::left, {} },
         { 382, 50, MouseEvents::right, {} },                                       // the scrollbar
     };
+
+    // the category is drawn where its click zone starts
+    EXPECT_EQ (grid->columnStart (StsGrid::categoryColumn), 190);
 
     for (const auto& c : cases)
     {

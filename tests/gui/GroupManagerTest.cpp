@@ -191,6 +191,21 @@ TEST (GroupManager, AProgramsMenuPastesAndLoadsIntoItsSlot)
         EXPECT_EQ (rig.events(), (std::vector<int32_t> { StateEvent::mirrorChanged, StateEvent::editBufferChanged })) << c.what;
     }
     EXPECT_EQ (rig.shownItems[1], "Paste Copied Sound");
+
+    // Rename: a box over the list holding the name; Cancel keeps it, OK stores the new one
+    for (const auto ok : { false, true })
+    {
+        menu (8, 17, GroupMenus::renameProgram);
+        auto* box = rig.manager().getRenameBox();
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getText(), "Copied Sound");
+        EXPECT_TRUE (rig.manager().getLocalBounds().contains (box->getBounds()));
+        box->getField().setText ("Renamed Sound", false);
+        rig.manager().stsButtonClicked (ok ? &box->getOkButton() : &box->getCancelButton(), 0);
+        EXPECT_EQ (rig.manager().getRenameBox(), nullptr);
+        EXPECT_EQ (engine.getInstrumentBank (8).programName (17).trimEnd(), ok ? "Renamed Sound" : "Copied Sound");
+        EXPECT_EQ (rig.events().empty(), ! ok);
+    }
 }
 
 TEST (GroupManager, GroupFilesLoadIntoAnyGroupAndSaveFromIt)

@@ -81,7 +81,7 @@ TEST (LibraryPanel, ButtonsCountsAndFilterLabelFollowEveryChange)
 {
     LibraryRig rig;
     auto& chooser = rig.panel->getChooser();
-    EXPECT_EQ (chooser.getCell (0).getCaption(), "--f--");
+    EXPECT_EQ (chooser.getCell (0).getCaption(), "NOT ASSIGNED");
     EXPECT_FALSE (chooser.getCell (20).isVisible());
     EXPECT_EQ (chooser.getCell (LibraryModel::allCell).getCaption(), "ALL");
 

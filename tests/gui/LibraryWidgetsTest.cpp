@@ -1,9 +1,12 @@
 #include "MouseEvents.h"
+#include "groups/Bank_Program.h"
 #include "gui/librarian/Plugin_File.h"
 #include "gui/librarian/StsFile.h"
 #include "gui/librarian/TextInputCont.h"
+#include "gui/librarian/TextSetCurCont.h"
 #include "model/ValueFormat.h"
 #include "support/EngineTestSupport.h"
+#include "widgets/RenameCnt.h"
 
 #include <gtest/gtest.h>
 
@@ -263,7 +266,7 @@ TEST (TextPromptTest, TheCategoryMenuSetsTheValueAndTheButtonsHandBackTheRequest
     };
     const auto box = prompt.getCategoryBounds().getCentre().toFloat();
     prompt.mouseDown (MouseEvents::at (prompt, box.x, box.y));
-    EXPECT_EQ (items, 26);
+    EXPECT_EQ (items, ValueFormat::numCategories) << "the named categories alone";
     EXPECT_EQ (prompt.getCategory(), 8);
     EXPECT_EQ (prompt.getCategoryText(), ValueFormat::categoryName (8).toUpperCase());
 
@@ -271,4 +274,26 @@ TEST (TextPromptTest, TheCategoryMenuSetsTheValueAndTheButtonsHandBackTheRequest
         b->mouseDown (MouseEvents::at (*b, 10, 10));
     using Call = PromptLog::Call;
     EXPECT_EQ (log.calls, (std::vector<Call> { { 'o', 1280, 17 }, { 'n', 1280, 17 }, { 'c', 1280, 17 } }));
+}
+
+TEST (NameBoxes, StopAtSixteenCharactersAsYouType)
+{
+    Bank_Program presets ("presets");
+    presets.initialise (false);
+    TextInputCont prompt;
+    TextSetCurCont store (presets);
+    RenameCnt rename ("Pad");
+    const struct { const char* what; juce::TextEditor& field; } boxes[] = {
+        { "the library's rename prompt", prompt.getField() },
+        { "the preset store prompt", store.getField() },
+        { "the write panel's rename box", rename.getField() },
+    };
+    for (const auto& box : boxes)
+    {
+        box.field.setText ({}, false);
+        box.field.insertTextAtCaret ("Crystal Glass Pad 2");
+        EXPECT_EQ (box.field.getText(), "Crystal Glass Pa") << box.what;
+        box.field.insertTextAtCaret ("d");
+        EXPECT_EQ (box.field.getText(), "Crystal Glass Pa") << box.what << ": a 17th character is refused";
+    }
 }

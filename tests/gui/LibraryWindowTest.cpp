@@ -18,13 +18,13 @@ struct WindowRig : EditorRig
 };
 }
 
-TEST (LibraryWindow, OpensOnThePresetBankWithSetCurrentAndKeepsItsView)
+TEST (LibraryWindow, OpensOnThePresetBankListWithNoPromptAndKeepsItsView)
 {
     WindowRig rig;
     rig.processor->setCurrentProgram (7);
     pumpPending();
 
-    // F5: the preset bank, the current preset selected, SET CURRENT offered
+    // F5: the preset bank's list, the current preset selected, nothing asked
     EXPECT_TRUE (rig.main->keyPlayed (MainComp::frontPanel, MainComp::keyF5, false, false, false));
     ASSERT_TRUE (rig.shown());
     auto& content = rig.content();
@@ -33,12 +33,9 @@ TEST (LibraryWindow, OpensOnThePresetBankWithSetCurrentAndKeepsItsView)
     auto* bank = content.getPresetBank();
     ASSERT_NE (bank, nullptr);
     EXPECT_EQ (bank->getList().getSelectedRow(), 7);
-    ASSERT_NE (bank->getSetCurrentBox(), nullptr);
-    EXPECT_TRUE (bank->getSetCurrentBox()->isVisible());
-    EXPECT_EQ (bank->getSetCurrentBox()->getTarget(), 7);
+    EXPECT_TRUE (bank->getSetCurrentBox() == nullptr || ! bank->getSetCurrentBox()->isVisible());
 
     // Down in its key strip moves the preset list, and the preset becomes current
-    bank->getSetCurrentBox()->setVisible (false);
     rig.main->keyPlayed (MainComp::presetListPanel, MainComp::keyDown, false, false, false);
     EXPECT_EQ (rig.processor->getCurrentProgram(), 8);
 

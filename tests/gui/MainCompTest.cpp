@@ -225,7 +225,7 @@ TEST (MainCompTransfers, ProgressBlocksTheOverlaysUntilItEnds)
     };
     for (const auto& s : steps)
     {
-        rig.main->handleEvents ({ StateEvent::transfer (s.group, s.program) });
+        progress->showProgress (s.group, s.program);
         EXPECT_EQ (progress->getPosition(), s.position);
         EXPECT_EQ (progress->getFillWidth(), s.position * 9);
         EXPECT_EQ (progress->getText(), s.text);
@@ -263,6 +263,10 @@ TEST (MainCompTransfers, ATransferGoesOnWithTheEditorClosedAndTheNextEditorShows
     reopen();
     auto* progress = rig.main->getOverlays().getProgress();
     ASSERT_NE (progress, nullptr);
+    EXPECT_EQ (progress->getText(), "User: Gr 4 Bn 1 Prg 5");
+    EXPECT_TRUE (progress->getOverallText().startsWith ("5 of 40 programs received")) << progress->getOverallText();
+    // a program asked for ahead of the answers moves neither: the bar names what the count counts
+    rig.main->handleEvents ({ StateEvent::transfer (3, 7) });
     EXPECT_EQ (progress->getText(), "User: Gr 4 Bn 1 Prg 5");
     EXPECT_TRUE (progress->getOverallText().startsWith ("5 of 40 programs received")) << progress->getOverallText();
     EXPECT_TRUE (progress->getCancelButton().isVisible());
@@ -557,7 +561,7 @@ TEST (MainCompMenus, ChannelModelParamAndSendMenus)
     // The plug-in's preset 0 goes out as the edit buffer.
     rig.pick = EditorCommands::sendPreset;
     rig.main->getCommands().invoke (EditorCommands::sendMenu);
-    EXPECT_EQ (rig.shownItems[1], "FX Bank Preset: Poly Brass");
+    EXPECT_EQ (rig.shownItems[1], "Preset: Poly Brass");
     EXPECT_EQ (rig.engine().getEditBuffer(), rig.engine().getPluginBank().programRecord (0));
     EXPECT_TRUE (startsWith (rig.wire (1).back(), { 0xF0, 0x01, 0x32, 0x03 }));
 }

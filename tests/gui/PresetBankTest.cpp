@@ -120,7 +120,7 @@ TEST (PresetBank, RenameLoadSaveAndKeys)
     const auto sound = namedRecord ("Being Edited");
     rig.engine().storeProgram (false, 0, 0, sound, InstrumentSync::Origin::sentByCaller);
     const auto presetOne = rig.engine().getPluginBank().programRecord (0);
-    rig.choose (Plugin_Bank::saveId, "Save Being Edited Preset as", rig.folder.file ("Saved.fxp"));
+    rig.choose (Plugin_Bank::saveId, "Save Being Edited as Preset file (.fxp)", rig.folder.file ("Saved.fxp"));
     EXPECT_EQ (rig.engine().getCurrentSound().presetIndex(), CurrentSound::noPreset);
     EXPECT_EQ (rig.engine().getPluginBank().programRecord (0), presetOne);
     const auto saved = rig.folder.read ("Saved.fxp");
@@ -146,14 +146,14 @@ TEST (PresetBank, EachLoadAndSaveItemReadsAndWritesTheKindItNames)
     const auto fifth = rig.engine().getEditBuffer(); // what saving the current preset stores
 
     // SAVE: the current preset as a preset file, the whole bank as a bank file
-    rig.choose (Plugin_Bank::saveId, "Save Preset 5 Preset as", rig.folder.file ("Five.fxp"));
-    EXPECT_EQ (rig.request.title, "Save FX Preset");
+    rig.choose (Plugin_Bank::saveId, "Save Preset 5 as Preset file (.fxp)", rig.folder.file ("Five.fxp"));
+    EXPECT_EQ (rig.request.title, "Save Preset file (.fxp)");
     const auto preset = rig.folder.read ("Five.fxp");
     ASSERT_EQ ((int) preset.size(), PluginChunks::programChunkSize);
     EXPECT_EQ (PluginChunks::programOf (preset.data(), preset.size()), fifth);
 
-    rig.choose (Plugin_Bank::saveId, "Save Preset Bank as", rig.folder.file ("All.fxb"));
-    EXPECT_EQ (rig.request.title, "Save FX Preset Bank");
+    rig.choose (Plugin_Bank::saveId, "Save all as Preset bank file (.fxb)", rig.folder.file ("All.fxb"));
+    EXPECT_EQ (rig.request.title, "Save Preset bank file (.fxb)");
     const auto saved = rig.folder.read ("All.fxb");
     ASSERT_EQ ((int) saved.size(), PluginChunks::bankChunkSize);
 
@@ -163,21 +163,21 @@ TEST (PresetBank, EachLoadAndSaveItemReadsAndWritesTheKindItNames)
         names.add (rig.presetName (k));
     for (int k = 0; k < 40; ++k)
         presets.storeProgram (k, namedRecord ("Changed " + juce::String (k)));
-    rig.choose (Plugin_Bank::loadId, "Load Preset Bank File", rig.folder.file ("Five.fxp"));
-    EXPECT_EQ (rig.request.title, "Load FX Preset Bank");
+    rig.choose (Plugin_Bank::loadId, "Load Preset bank file (.fxb)", rig.folder.file ("Five.fxp"));
+    EXPECT_EQ (rig.request.title, "Load Preset bank file (.fxb)");
     EXPECT_TRUE (rig.bank->getStatus().startsWith ("NOT LOADED")) << rig.bank->getStatus();
     EXPECT_EQ (rig.presetName (0), "Changed 0");
 
-    rig.choose (Plugin_Bank::loadId, "Load Preset Bank File", rig.folder.file ("All.fxb"));
+    rig.choose (Plugin_Bank::loadId, "Load Preset bank file (.fxb)", rig.folder.file ("All.fxb"));
     EXPECT_EQ (rig.bank->getStatus(), juce::String ("40 presets replaced from All.fxb ") + juce::String::charToString (0x2014) + " Ctrl+Z to undo");
     for (int k = 0; k < 40; ++k)
         ASSERT_EQ (rig.presetName (k), names[k]);
 
     rig.processor->setCurrentProgram (8);
-    rig.choose (Plugin_Bank::loadId, "Load Single Preset File", rig.folder.file ("All.fxb"));
-    EXPECT_EQ (rig.request.title, "Load FX Preset");
+    rig.choose (Plugin_Bank::loadId, "Load Preset file (.fxp)", rig.folder.file ("All.fxb"));
+    EXPECT_EQ (rig.request.title, "Load Preset file (.fxp)");
     EXPECT_TRUE (rig.bank->getStatus().startsWith ("NOT LOADED")) << rig.bank->getStatus();
-    rig.choose (Plugin_Bank::loadId, "Load Single Preset File", rig.folder.file ("Five.fxp"));
+    rig.choose (Plugin_Bank::loadId, "Load Preset file (.fxp)", rig.folder.file ("Five.fxp"));
     EXPECT_EQ (presets.programRecord (8), fifth) << "the current preset takes the file's sound";
     EXPECT_EQ (rig.engine().getEditBuffer(), fifth);
 
@@ -207,7 +207,7 @@ TEST (PresetBank, ABankReplacedAsAWholeIsOneStepThatUndoPutsBack)
     } cases[] = {
         { "Load From User Group 2", nullptr, "40 presets replaced from User Group 2" + dash },
         { "Load Program Group from File", "Group.p5_g", "40 presets replaced from Group.p5_g" + dash },
-        { "Load Preset Bank File", "Bank.fxb", "40 presets replaced from Bank.fxb" + dash },
+        { "Load Preset bank file (.fxb)", "Bank.fxb", "40 presets replaced from Bank.fxb" + dash },
     };
     for (const auto& c : cases)
     {

@@ -85,7 +85,7 @@ void EditorCommands::addTable()
     // SEND, RECV, WRITE, COMPARE
     add ({ sendCurrentProgram, "Send", [&engine] { return "Current Preset: " + nameOf (engine.getCurrentSound().withEdits()); },
            { withCtrl ('t') }, Reach::frontPanelOnly, 0, always, {}, [this, &engine] { send (engine.getCurrentSound().withEdits(), StoredSource::unchanged()); } });
-    add ({ sendPreset, "Send", [this, &engine] { return "FX Bank Preset: " + engine.getPluginBank().programName (sendablePreset()); },
+    add ({ sendPreset, "Send", [this, &engine] { return "Preset: " + engine.getPluginBank().programName (sendablePreset()); },
            {}, Reach::anywhere, 0, always, {}, [this, &engine]
            {
                const auto index = sendablePreset();

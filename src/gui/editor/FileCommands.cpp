@@ -2,8 +2,13 @@
 #include "groups/ProgramLocation.h"
 #include "gui/editor/MainComp.h"
 #include "gui/librarian/GroupMenus.h"
+#include "gui/librarian/Lib_Manager_Win.h"
+#include "librarian/DroppedFile.h"
 #include "midi/SoundHistory.h"
 #include "plugin/MorvexAudioProcessor.h"
+#include "store/SharedFile.h"
+
+#include <utility>
 
 FileCommands::FileCommands (MainComp& e) : editor (e), engine (e.getEngine())
 {
@@ -11,6 +16,8 @@ FileCommands::FileCommands (MainComp& e) : editor (e), engine (e.getEngine())
 
 void FileCommands::choose (const FileMan::Request& request, std::function<void (const juce::File&)> done)
 {
+    if (answerNext != juce::File())
+        return done (std::exchange (answerNext, juce::File()));
     if (chooseFile)
         chooseFile (request, std::move (done));
     else
@@ -116,4 +123,112 @@ void FileCommands::writeUserFile (const std::vector<uint8_t>& bytes)
         editor.showNotice ("SAVED " + file.getFileName());
     else
         editor.showNotice ("NOT SAVED: " + file.getFileName() + " COULD NOT BE WRITTEN");
+}
+
+//==============================================================================
+bool FileCommands::isWanted (const juce::File& file)
+{
+    return DroppedFile::isWanted (file);
+}
+
+void FileCommands::withFile (const juce::File& file, const std::function<void()>& command)
+{
+    answerNext = file;
+    command();
+    answerNext = juce::File(); // a command that asked nothing leaves no answer for the next dialog
+}
+
+void FileCommands::loadDropped (const juce::File& file, DropTarget target)
+{
+    const auto read = SharedFile::readPicked (file);
+    if (! read.exists || read.failed || read.tooLarge)
+        return editor.showNotice ("NOT LOADED: " + file.getFileName() + (read.tooLarge ? " is larger than any Prophet-5/10 file" : " could not be read"));
+
+    auto& overlays = editor.getOverlays();
+    const auto libraryWindow = [&overlays]() -> Lib_Manager_Comp*
+    {
+        overlays.open (OverlayHost::library);
+        auto* window = overlays.getLibraryWindow();
+        return window != nullptr ? &window->getContent() : nullptr;
+    };
+
+    const auto kind = DroppedFile::kindOf (file, read.bytes.getData(), read.bytes.getSize());
+    const auto programs = kind == DroppedFile::Kind::program || kind == DroppedFile::Kind::group || kind == DroppedFile::Kind::library;
+    if (target == DropTarget::library && programs)
+    {
+        // the library takes them all in, a single program as a group of one
+        if (auto* content = libraryWindow(); content != nullptr)
+        {
+            content->showLibrary();
+            if (auto* library = content->getLibrary())
+                withFile (file, [library, kind]
+                {
+                    library->loadMenuChosen (kind == DroppedFile::Kind::library ? LibClass::fromLibraryFile : LibClass::fromGroupFile);
+                });
+        }
+        return;
+    }
+
+    switch (kind)
+    {
+        case DroppedFile::Kind::program:
+            withFile (file, [this] { loadProgramFile(); });
+            break;
+
+        case DroppedFile::Kind::group:
+        {
+            // which group the programs go into is the musician's to say
+            juce::PopupMenu menu;
+            menu.addSectionHeader ("Load " + file.getFileName() + " into");
+            for (int g = 0; g < ProgramLocation::numGroups; ++g)
+                menu.addItem (g + 1, ProgramLocation::groupName (g));
+            editor.showMenu (menu, nullptr, [this, file] (int id)
+            {
+                if (ProgramLocation::isValid (id - 1, 0))
+                    withFile (file, [this, id] { loadGroupFile (id - 1); });
+            });
+            break;
+        }
+
+        case DroppedFile::Kind::library:
+            if (auto* content = libraryWindow())
+            {
+                content->showLibrary();
+                if (auto* library = content->getLibrary())
+                    withFile (file, [library] { library->loadMenuChosen (LibClass::fromLibraryFile); });
+            }
+            break;
+
+        case DroppedFile::Kind::preset:
+        case DroppedFile::Kind::presetBank:
+        {
+            const auto bank = kind == DroppedFile::Kind::presetBank;
+            if (auto* content = libraryWindow())
+            {
+                content->showPresetBank();
+                if (auto* presets = content->getPresetBank())
+                    withFile (file, [presets, bank] { presets->loadMenuChosen (bank ? Plugin_Bank::loadBankFile : Plugin_Bank::loadPresetFile); });
+            }
+            break;
+        }
+
+        case DroppedFile::Kind::none:
+            editor.showNotice ("NOT LOADED: " + file.getFileName() + " holds no Prophet-5/10 program");
+            break;
+    }
+}
+
+juce::File FileCommands::dragFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Prophet 5 Morvex drags");
+}
+
+void FileCommands::dragProgramOut (const ProgramSysex::Record& record, int group, int index)
+{
+    const auto name = Bank_Program::nameFrom (record).trim();
+    const auto file = dragFolder().getChildFile (juce::File::createLegalFileName (name.isEmpty() ? "Untitled" : name) + ".syx");
+    const auto bytes = ProgramFile::writeSingle (record, group, index);
+    if (! dragFolder().createDirectory() || ! writeFile (file, bytes.data(), bytes.size()))
+        return editor.showNotice ("NOT DRAGGED: " + file.getFileName() + " could not be written");
+    dragFilesOut ({ file.getFullPathName() });
 }

@@ -42,14 +42,39 @@ public:
     void loadGroupFile (int group);
     void saveGroupFile (int group);
 
+    /** A file dropped on the editor, loaded as the FILE command for its kind loads it: a program
+        becomes the sound, a group goes into the group the musician picks from a menu, a library
+        is imported into the library, a preset or a preset bank goes to the preset bank. A file
+        with no program of this instrument loads nothing, and the status line says so. Dropped on
+        the library window, programs, groups and libraries are all imported into the library. */
+    enum class DropTarget { editor, library };
+    void loadDropped (const juce::File& file, DropTarget target = DropTarget::editor);
+    /** Whether the editor takes a dropped file with this name. */
+    static bool isWanted (const juce::File& file);
+
+    /** A program dragged out of a list: a ".syx" file of it, named after it, addressed to its slot
+        when it has one (group and index valid), dragged to wherever the musician lets go. */
+    void dragProgramOut (const ProgramSysex::Record& record, int group, int index);
+    /** Starts the platform's drag of these files (tests catch it instead). */
+    std::function<void (const juce::StringArray&)> dragFilesOut = [] (const juce::StringArray& paths)
+    {
+        juce::DragAndDropContainer::performExternalDragDropOfFiles (paths, false);
+    };
+    /** Where dragged-out files are written. */
+    static juce::File dragFolder();
+
 private:
     /** Writes a file the user chose, and says whether it worked. */
     void writeUserFile (const std::vector<uint8_t>& bytes);
     void notFound();
     juce::String loadedText() const;
 
+    /** Runs a command with its file dialog answered by `file`, as if the musician had picked it. */
+    void withFile (const juce::File& file, const std::function<void()>& command);
+
     MainComp& editor;
     MidiCntrState& engine;
+    juce::File answerNext; // a dropped file: the next dialog's answer
     NativeFileChooser nativeFileChooser;
     FileMan fileMan { [this] (const FileMan::Request& r, std::function<void (const juce::File&)> done) { choose (r, std::move (done)); } };
 

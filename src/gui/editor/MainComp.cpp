@@ -331,7 +331,7 @@ void MainComp::apply (const StateEvent::Decoded& action)
             break;
 
         case Event::transferEnded:    transfers.transferEnded(); break;
-        case Event::transferProgress: transfers.showProgress (action.a, action.b); break;
+        case Event::transferProgress: transfers.showProgress(); break;
         case Event::writeChecked:     transfers.writeChecked(); break;
         case Event::openFinder:       overlays.open (OverlayHost::finder); break;
 
@@ -539,4 +539,22 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (auto* preview = groupManagerPreview())
             preview->refreshAll();
     }
+}
+
+//==============================================================================
+bool MainComp::isInterestedInFileDrag (const juce::StringArray& paths)
+{
+    for (const auto& path : paths)
+        if (FileCommands::isWanted (juce::File (path)))
+            return true;
+    return false;
+}
+
+void MainComp::filesDropped (const juce::StringArray& paths, int, int)
+{
+    // one file at a time: each kind asks or loads as its command does, and a second would
+    // replace what the first just loaded
+    for (const auto& path : paths)
+        if (FileCommands::isWanted (juce::File (path)))
+            return files.loadDropped (juce::File (path));
 }

@@ -38,6 +38,7 @@ class MainComp : public juce::Component,
                  public stateListener,
                  public KeyPlayListener,
                  public stsbutListener,
+                 public juce::FileDragAndDropTarget,
                  private juce::AsyncUpdater
 {
 public:
@@ -114,6 +115,10 @@ public:
     // the menu is shown at its anchor; the keys go back to the player once it closes
     MenuChoice::Chooser chooseFromMenu;
     void showMenu (const juce::PopupMenu& menu, juce::Component* anchor, std::function<void (int)> chosen);
+
+    // --- files dropped on the editor: loaded as their FILE command would (see FileCommands)
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     // --- the status line
     /** A short message, which then goes back to what the line said. */

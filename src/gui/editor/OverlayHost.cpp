@@ -269,9 +269,10 @@ void OverlayHost::openWritePanel()
 
 int OverlayHost::placeAboveKeyboard (juce::Component& panel)
 {
-    // over the editor area, its content above the keyboard, which stays in front of it
+    // over the editor area, its content above the keyboard, which stays in front of it, and
+    // within the window, which a short window at a large zoom ends before the keyboard
     panel.setBounds (0, MainComp::barHeight, editor.getWidth(), editor.getHeight() - MainComp::barHeight);
-    return juce::jmax (200, editor.getKeyboardBounds().getY() - MainComp::barHeight);
+    return juce::jmax (200, juce::jmin (editor.getKeyboardBounds().getY(), editor.getHeight()) - MainComp::barHeight);
 }
 
 void OverlayHost::placeWritePanel()
@@ -368,6 +369,11 @@ void OverlayHost::openLibrary()
             bank->chooseFromMenu = editor.chooseFromMenu;
         content.getWindowTools().addListener (this);
         content.getKeyPlayer().addListener (&editor);
+        content.onFileDropped = [this] (const juce::File& file)
+        {
+            editor.getFileCommands().loadDropped (file, FileCommands::DropTarget::library);
+        };
+        content.onDragOut = [this] (const ProgramSysex::Record& record) { editor.getFileCommands().dragProgramOut (record, -1, -1); };
         content.setSize (1000, 620);
         libraryWindow->centreWithSize (1000, 620);
     }

@@ -28,6 +28,7 @@ public:
         window = std::make_unique<StandaloneWindow> (getApplicationName(),
                                                      juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
                                                      properties.getUserSettings(), false);
+        window->fitOnScreen();
         window->setVisible (true);
     }
 

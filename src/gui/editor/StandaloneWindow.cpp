@@ -37,6 +37,24 @@ void StandaloneWindow::menuChosen (int id)
     }
 }
 
+void StandaloneWindow::fitOnScreen()
+{
+    auto* processor = getAudioProcessor();
+    auto* editor = processor != nullptr ? dynamic_cast<MorvexAudioProcessorEditor*> (processor->getActiveEditor()) : nullptr;
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getBounds());
+    if (editor == nullptr || display == nullptr)
+        return;
+
+    auto frame = juce::BorderSize<int>();
+    if (auto* peer = getPeer())
+        if (const auto system = peer->getFrameSizeIfPresent())
+            frame = *system;
+    const auto area = display->userArea;
+    editor->fitWithin (area.getWidth() - frame.getLeftAndRight() - (getWidth() - editor->getWidth()),
+                       area.getHeight() - frame.getTopAndBottom() - (getHeight() - editor->getHeight()));
+    setBounds (getBounds().constrainedWithin (frame.subtractedFrom (area)));
+}
+
 void StandaloneWindow::openMidiSetup()
 {
     if (auto* editor = dynamic_cast<MorvexAudioProcessorEditor*> (getAudioProcessor()->getActiveEditor()))

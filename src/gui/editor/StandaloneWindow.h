@@ -18,6 +18,11 @@ public:
 
     void buttonClicked (juce::Button*) override;
 
+    /** The editor sizes itself for the screen; the window's border, title bar and the system's
+        frame come on top of that. When the whole would not fit, the editor takes the room left
+        inside them, and the window stays on the screen. */
+    void fitOnScreen();
+
 private:
     void menuChosen (int id);
     void showAudioSettings();

@@ -101,7 +101,7 @@ BankComp::BankComp (MorvexAudioProcessor& p)
     for (int n = 0; n < numCategoryButtons; ++n)
     {
         auto& b = categoryButtons[(size_t) n];
-        b = std::make_unique<StsBut> (n == 0 ? juce::String ("-----") : ValueFormat::categoryName (n), categoryIdBase + n, 1);
+        b = std::make_unique<StsBut> (n == 0 ? juce::String ("Not Assigned") : ValueFormat::categoryName (n), categoryIdBase + n, 1);
         styleListButton (*b);
         b->addListener (this);
         if (n < numShownCategories)
@@ -231,8 +231,54 @@ void BankComp::post (int code)
     sendSynchronousChangeMessage();
 }
 
+void BankComp::openRename (int index, const juce::String& name, std::function<void (const juce::String&)> whenRenamed)
+{
+    closeRename();
+    renamed = std::move (whenRenamed);
+    renameBox = std::make_unique<RenameCnt> (name);
+    renameBox->getOkButton().addListener (this);
+    renameBox->getCancelButton().addListener (this);
+    addAndMakeVisible (*renameBox);
+    // over the program's row where it can be, always inside the list
+    const auto rowY = grid.getY() + (index - grid.getFirstVisibleRow()) * StsGrid::rowHeight;
+    const auto y = juce::jlimit (grid.getY(), juce::jmax (grid.getY(), grid.getBottom() - renameBox->getHeight()), rowY);
+    renameBox->setTopLeftPosition (grid.getX() + juce::jmax (0, (grid.getWidth() - renameBox->getWidth()) / 2), y);
+    // an editor not on screen (a host that has not shown it yet) has nowhere to put the keys
+    if (renameBox->getField().isShowing())
+        renameBox->getField().grabKeyboardFocus();
+    renameBox->getField().onReturnKey = [this]
+    {
+        const auto text = renameBox->getText();
+        auto done = renamed;
+        closeRename();
+        if (done)
+            done (text);
+    };
+    renameBox->getField().onEscapeKey = [this] { closeRename(); };
+}
+
+void BankComp::closeRename()
+{
+    if (renameBox == nullptr)
+        return;
+    // the box may be the caller: it is kept, out of sight, until the next one closes or the panel goes
+    removeChildComponent (renameBox.get());
+    closedRenameBox = std::move (renameBox);
+    renamed = nullptr;
+}
+
 void BankComp::stsButtonClicked (StsBut* button, int id)
 {
+    if (renameBox != nullptr && (button == &renameBox->getOkButton() || button == &renameBox->getCancelButton()))
+    {
+        const auto text = renameBox->getText();
+        auto done = button == &renameBox->getOkButton() ? renamed : nullptr;
+        closeRename();
+        if (done)
+            done (text);
+        return;
+    }
+
     if (button == &fileButton || button == &midiButton || button == &presetsButton)
     {
         post (id);

@@ -2,6 +2,7 @@
 
 #include "gui/frontpanel/EditSurface.h"
 #include "gui/librarian/StsGrid.h"
+#include "widgets/RenameCnt.h"
 #include "widgets/StsBut.h"
 #include "widgets/stsbutListener.h"
 #include "widgets/SwitchLED.h"
@@ -92,6 +93,12 @@ public:
     /** The title over the list of a group's programs, with what is known of the group. */
     juce::String programsTitle() const;
 
+    /** A box over the list to rename program `index` of the listed group, holding `name`: OK or
+        Return calls `renamed` with the name typed, Cancel or Escape closes it. */
+    void openRename (int index, const juce::String& name, std::function<void (const juce::String&)> renamed);
+    void closeRename();
+    RenameCnt* getRenameBox() const noexcept { return renameBox.get(); }
+
 private:
     void post (int code);
     void showMode();
@@ -106,6 +113,8 @@ private:
     SwitchLED useLoaded { "Use Loaded Data" };
     StsGrid grid;
     std::unique_ptr<EditSurface> preview;
+    std::unique_ptr<RenameCnt> renameBox, closedRenameBox;
+    std::function<void (const juce::String&)> renamed;
     Layout placed;
     int command = noCommand;
 

@@ -18,6 +18,10 @@ constexpr int textIndent = 5;
 /** The character a key stands for, its case from Shift; 0 for a key that is no character. */
 juce::juce_wchar typedCharacter (const juce::KeyPress& key)
 {
+    // what the keyboard layout made of the key, when it says ("!" for Shift+1)
+    if (const auto text = key.getTextCharacter(); text >= ' ' && text <= '~' && ! key.getModifiers().isAltDown())
+        return text;
+
     const auto code = key.getKeyCode();
     if (code < ' ' || code > '~')
         return 0;
@@ -56,12 +60,22 @@ ContainerClass::ContainerClass (MorvexAudioProcessor& processor)
     setWantsKeyboardFocus (true);
 
     styleField (numberField, juce::Justification::centred);
-    numberField.setInputRestrictions (3, "0123456789");
     styleField (searchField, juce::Justification::centredLeft);
     searchField.setIndents (textIndent - 1, 0);
-    searchField.setTextToShowWhenEmpty ("Alt + the name's first letters", faintColour);
+    searchField.setTextToShowWhenEmpty ("type the name's first letters", faintColour);
     addAndMakeVisible (numberField);
     addAndMakeVisible (searchField);
+
+    // the keys stay with the panel: a click on the button must not take them
+    categoryButton.setWantsKeyboardFocus (false);
+    categoryButton.setMouseClickGrabsKeyboardFocus (false);
+    categoryButton.setColour (juce::TextButton::buttonColourId, fieldColour);
+    categoryButton.setColour (juce::TextButton::textColourOffId, lightAccentColour);
+    categoryButton.setColour (juce::ComboBox::outlineColourId, accentColour);
+    categoryButton.setTooltip ("Only programs of one category");
+    categoryButton.onClick = [this] { showCategoryMenu(); };
+    addAndMakeVisible (categoryButton);
+    refresh();
 }
 
 ContainerClass::~ContainerClass()
@@ -80,10 +94,34 @@ juce::Rectangle<int> ContainerClass::searchBounds() const noexcept
     return numberBounds().withWidth (searchWidth).translated (searchOffset, 0);
 }
 
+juce::Rectangle<int> ContainerClass::categoryButtonBounds() const noexcept
+{
+    // under the caption and the count of matches, ending where they end
+    const auto number = numberBounds();
+    return { number.getX() - 10 - categoryButtonWidth, number.getBottom() + rowGap + 26, categoryButtonWidth, categoryButtonHeight };
+}
+
 void ContainerClass::resized()
 {
     numberField.setBounds (numberBounds());
     searchField.setBounds (searchBounds());
+    categoryButton.setBounds (categoryButtonBounds());
+}
+
+void ContainerClass::showCategoryMenu()
+{
+    constexpr int allId = ValueFormat::numCategories + 1;
+    juce::PopupMenu menu;
+    menu.addItem (allId, "All categories", true, finder.getCategory() == ProgramFinder::anyCategory);
+    menu.addSeparator();
+    for (int c = 0; c < ValueFormat::numCategories; ++c)
+        menu.addItem (c + 1, ValueFormat::categoryName (c), true, finder.getCategory() == c);
+
+    MenuChoice::show (menu, &categoryButton, *this, chooseFromMenu, [this] (int id)
+    {
+        finder.setCategory (id == allId ? ProgramFinder::anyCategory : id - 1);
+        refresh();
+    }, [this] { takeFocus(); });
 }
 
 void ContainerClass::visibilityChanged()     { takeFocus(); }
@@ -103,8 +141,11 @@ void ContainerClass::selectProgram()
 
 void ContainerClass::refresh()
 {
-    numberField.setText (finder.getNumberText(), false);
+    numberField.setText (finder.getSlotText(), false);
     searchField.setText (finder.getFieldText(), false);
+    const auto category = finder.getCategory();
+    categoryButton.setButtonText ("Category: " + (category == ProgramFinder::anyCategory ? juce::String ("All")
+                                                                                       : ValueFormat::categoryName (category)));
     repaint();
 }
 
@@ -117,7 +158,9 @@ bool ContainerClass::keyPressed (const juce::KeyPress& key)
     if (mods.isShiftDown() && engine.getSettings().getByte (SettingsBlock::keyPlayOffset) == 1)
         return code >= 0 && code <= 255 && engine.keyPlay (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code) + 32);
 
-    if (mods.isAltDown())
+    // Plain typing searches, and so does typing with Alt held, as it always did; with Ctrl or
+    // Command a key is a shortcut, not a letter.
+    if (! mods.isCommandDown() && ! mods.isCtrlDown())
     {
         if (const auto c = typedCharacter (key); c != 0)
         {
@@ -225,7 +268,7 @@ void ContainerClass::paintHelp (juce::Graphics& g) const
     g.drawRoundedRectangle (box.reduced (0.5f), 6.0f, 1.0f);
 
     const auto font = Artwork::arial (14.0f), bold = Artwork::arial (14.0f, true);
-    const juce::String lead ("To search: Use "), key ("Alt");
+    const juce::String lead ("To search: "), key ("type");
 
     // the key to hold stands out of the first line
     g.setFont (font);
@@ -237,7 +280,7 @@ void ContainerClass::paintHelp (juce::Graphics& g) const
     g.drawText (key, keyX, 20, 300, 20, juce::Justification::centredLeft, false);
     g.setFont (font);
     g.setColour (dimColour);
-    g.drawText (" + letter keys.", keyX + juce::roundToInt (bold.getStringWidthFloat (key)), 20, 300, 20,
+    g.drawText (" the name's first letters.", keyX + juce::roundToInt (bold.getStringWidthFloat (key)), 20, 300, 20,
                 juce::Justification::centredLeft, false);
 
     const char* const lines[] = { "To navigate: Use Arrow-up and Arrow-down key.", "Select programs: > Arrow-right key.",
@@ -308,7 +351,7 @@ void ContainerClass::paintRows (juce::Graphics& g) const
 
         g.setFont (font);
         g.setColour (faintColour.brighter (0.3f).withMultipliedAlpha (alpha));
-        g.drawText (e.numberText(), nameX + numberOffset, row.y, 50, rowHeight, juce::Justification::centredLeft, false);
+        g.drawText (e.slotText(), nameX + slotOffset, row.y, numberWidth, rowHeight, juce::Justification::centredLeft, false);
         paintName (g, e, { nameX, row.y, categoryOffset - 10, rowHeight }, alpha);
         g.setFont (Artwork::arial (14.0f));
         g.setColour (dimColour.withMultipliedAlpha (alpha * 0.85f));

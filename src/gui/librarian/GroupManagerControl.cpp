@@ -15,6 +15,10 @@ GroupManagerControl::GroupManagerControl (MainComp& e, BankComp& m)
     manager.getGrid().addListener (this);
     manager.addChangeListener (this);
     manager.groupState = [this] (int group) { return engine.getGroupKnowledge().describe (group); };
+    manager.getGrid().onDragOut = [this] (int group, int program)
+    {
+        editor.getFileCommands().dragProgramOut (engine.getInstrumentBank (group).programRecord (program), group, program);
+    };
 }
 
 GroupManagerControl::~GroupManagerControl()
@@ -231,6 +235,21 @@ void GroupManagerControl::showProgramMenu (int group, int program)
             case GroupMenus::pasteProgram:
                 if (copied.has_value())
                     engine.storeProgram (true, group, program, *copied);
+                break;
+
+            case GroupMenus::renameProgram:
+                manager.openRename (program, engine.getInstrumentBank (group).programName (program).trimEnd(),
+                                    [this, group, program] (const juce::String& text)
+                {
+                    // stored back under its new name as a paste stores a program: the group holds
+                    // it until the group goes to the instrument
+                    DSI_Program renamed;
+                    renamed.setRaw (engine.getInstrumentBank (group).programRecord (program).data());
+                    renamed.setName (text);
+                    engine.storeProgram (true, group, program, renamed.getData());
+                    if (editor.getOverlays().isOpen (OverlayHost::groupManager))
+                        manager.getGrid().repaint();
+                });
                 break;
 
             case GroupMenus::saveProgram:

@@ -117,7 +117,7 @@ juce::PopupMenu GroupMenus::makePresetMenu (int currentGroup)
 {
     juce::PopupMenu blocks;
     for (int n = 0; n < numUser; ++n)
-        blocks.addItem (firstFactoryBlockId + n, "User Bank " + juce::String (n + 1));
+        blocks.addItem (firstFactoryBlockId + n, ProgramLocation::groupName (n));
 
     juce::PopupMenu menu;
     menu.addSubMenu ("Load Factory Presets from", blocks);
@@ -135,6 +135,7 @@ juce::PopupMenu GroupMenus::makeContextMenu (const juce::String& programName, co
     juce::PopupMenu menu;
     menu.addItem (copyProgram, "Copy Program: " + programName);
     menu.addItem (pasteProgram, "Paste " + clipboardName);
+    menu.addItem (renameProgram, "Rename " + programName + juce::String::charToString (0x2026));
     menu.addSeparator();
     menu.addItem (saveProgram, "Save " + programName);
     menu.addItem (loadProgram, "Load Program ");
@@ -146,14 +147,14 @@ juce::PopupMenu GroupMenus::makeContextMenu (const juce::String& programName, co
 juce::PopupMenu GroupMenus::makeCategoryMenu()
 {
     juce::PopupMenu menu;
-    for (int category = 0; category < numCategoryItems; ++category)
+    for (int category = 0; category < ValueFormat::numCategories; ++category)
         menu.addItem (categoryId (category), ValueFormat::categoryName (category));
     return menu;
 }
 
 std::optional<int> GroupMenus::categoryFor (int id)
 {
-    if (id >= 1 && id <= numCategoryItems)
+    if (id >= 1 && id <= ValueFormat::numCategories)
         return id - 1;
     return std::nullopt;
 }

@@ -45,14 +45,13 @@ public:
 
     enum ContextItem
     {
-        copyProgram = 1, pasteProgram = 2, saveProgram = 3, loadProgram = 4, programHistory = 5
+        copyProgram = 1, pasteProgram = 2, saveProgram = 3, loadProgram = 4, programHistory = 5, renameProgram = 6
     };
     /** A program's right-click menu; `clipboardName` is empty while nothing was copied. */
     static juce::PopupMenu makeContextMenu (const juce::String& programName, const juce::String& clipboardName);
 
-    /** Every category of the instrument and the unnamed ones after them: ids 1..26. */
+    /** Every category of the instrument by its name: ids 1..20. */
     static juce::PopupMenu makeCategoryMenu();
-    static constexpr int numCategoryItems = 26;
     /** The category an id of the category menu stands for. */
     static std::optional<int> categoryFor (int id);
     static constexpr int categoryId (int category) noexcept { return category + 1; }

@@ -282,7 +282,7 @@ juce::PopupMenu LibClass::makeLoadMenu() const
     menu.addItem (fromGroupFile, "From Program Group File");
     GroupMenus::addLoadFromGroupItems (menu, fromGroupBase);
     menu.addSeparator();
-    menu.addItem (fromPresetBank, "Import from FX Preset Bank");
+    menu.addItem (fromPresetBank, "Import from the Preset Bank");
     return menu;
 }
 

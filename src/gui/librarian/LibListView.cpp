@@ -123,6 +123,7 @@ void LibListView::mouseDown (const juce::MouseEvent& e)
 
     selectRow (juce::jlimit (0, getNumRows() - 1, e.y / rowHeight + firstVisibleRow));
     rowDrag = true;
+    draggedOut = false;
     rowPressed (e.mods.isRightButtonDown(), columnAt (e.x));
 }
 
@@ -133,6 +134,14 @@ void LibListView::mouseDrag (const juce::MouseEvent& e)
         const auto travel = getHeight() - thumbHeight;
         if (travel > 0)
             setFirstVisibleRow (juce::roundToInt ((double) (e.y - thumbGrab) * maxFirstRow() / travel));
+    }
+    else if (rowDrag && (e.x < 0 || e.x > getWidth()) && ! e.mods.isRightButtonDown())
+    {
+        if (! draggedOut && onDragOut && selectedRecord >= 0)
+        {
+            draggedOut = true;
+            onDragOut (selectedRecord);
+        }
     }
     else if (rowDrag && e.y < 0)
         setFirstVisibleRow (firstVisibleRow - 1);

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /** What the library list and the preset list share: rows of number, name and category in rounded
     boxes, a click that selects (below the last row: the last), a scroll bar right of the rows with
     a draggable thumb and a 200 ms auto-repeat beside it, the wheel, scrolling by dragging past the
@@ -37,6 +39,10 @@ public:
     const juce::Array<int>& getRowMap() const noexcept { return rowMap; }
     int getSelectedRow() const noexcept { return selectedRow; }
     int getSelectedRecord() const noexcept { return selectedRecord; }
+
+    /** A row pressed and dragged out of the list sideways: its record is being dragged out of
+        the editor (as a file). Once per press. */
+    std::function<void (int record)> onDragOut;
 
     int getVisibleRows() const noexcept { return rowHeight > 0 ? getHeight() / rowHeight : 0; }
     int getFirstVisibleRow() const noexcept { return firstVisibleRow; }
@@ -83,7 +89,7 @@ private:
     int rowHeight = 34, rowAreaWidth = 302, numberWidth = 50, nameWidth = 180;
     juce::Colour background { 0xff373535 };
     int repeatDirection = 0, thumbGrab = 0;
-    bool thumbDrag = false, rowDrag = false;
+    bool thumbDrag = false, rowDrag = false, draggedOut = false;
     juce::Image thumbImage, trackImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibListView)

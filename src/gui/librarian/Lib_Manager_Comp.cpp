@@ -1,4 +1,5 @@
 #include "gui/librarian/Lib_Manager_Comp.h"
+#include "librarian/DroppedFile.h"
 #include "plugin/MorvexAudioProcessor.h"
 #include "widgets/Artwork.h"
 
@@ -65,6 +66,12 @@ void Lib_Manager_Comp::showLibrary()
         library->chooseFromMenu = chooseFromMenu;
         library->getButton (doneId).addListener (this);
         library->onDone = [this] { close(); };
+        library->getList().onDragOut = [this] (int record)
+        {
+            const auto& records = library->getModel().records();
+            if (onDragOut && juce::isPositiveAndBelow (record, (int) records.size()))
+                onDragOut (records[(size_t) record]);
+        };
         addChildComponent (*library);
         library->loadDefaultLibrary();
     }
@@ -79,8 +86,9 @@ void Lib_Manager_Comp::opened()
 {
     if (libraryShowing)
         return;
+    // a look at the list must not be one OK away from overwriting a preset: the store prompt
+    // waits until the musician asks for it
     showPresetBank();
-    presetBank->openSetCurrent();
 }
 
 void Lib_Manager_Comp::moveSelection (int delta)
@@ -176,4 +184,20 @@ bool Lib_Manager_Comp::keyPlayed (int, int key, bool shift, bool, bool ctrl)
         return true;
     }
     return false;
+}
+
+//==============================================================================
+bool Lib_Manager_Comp::isInterestedInFileDrag (const juce::StringArray& paths)
+{
+    for (const auto& path : paths)
+        if (DroppedFile::isWanted (juce::File (path)))
+            return true;
+    return false;
+}
+
+void Lib_Manager_Comp::filesDropped (const juce::StringArray& paths, int, int)
+{
+    for (const auto& path : paths)
+        if (DroppedFile::isWanted (juce::File (path)) && onFileDropped)
+            return onFileDropped (juce::File (path));
 }

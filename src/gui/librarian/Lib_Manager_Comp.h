@@ -15,7 +15,8 @@ class MorvexAudioProcessor;
     the window opens where it was left. */
 class Lib_Manager_Comp : public juce::Component,
                          public LibButListener,
-                         public KeyPlayListener
+                         public KeyPlayListener,
+                         public juce::FileDragAndDropTarget
 {
 public:
     static constexpr int libraryTabId = 1217, presetBankTabId = 1218, doneId = 1201;
@@ -27,7 +28,15 @@ public:
 
     void showPresetBank();
     void showLibrary();
-    /** The window was opened: the preset bank follows the current preset and offers SET CURRENT. */
+
+    /** A file dropped on the window: the editor imports it (see FileCommands::loadDropped). */
+    std::function<void (const juce::File&)> onFileDropped;
+    /** A library program dragged out of the window (see FileCommands::dragProgramOut). */
+    std::function<void (const ProgramSysex::Record&)> onDragOut;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    /** The window was opened: the preset bank shows its list with the current preset selected;
+        SET CURRENT asks where to store the sound only when pressed. */
     void opened();
     /** Up and Down, for the view showing. */
     void moveSelection (int delta);

@@ -256,8 +256,8 @@ void Plugin_Bank::libButLeft (LibBut*, int)
 juce::PopupMenu Plugin_Bank::makeLoadMenu() const
 {
     juce::PopupMenu menu;
-    menu.addItem (loadPresetFile, "Load Single Preset File");
-    menu.addItem (loadBankFile, "Load Preset Bank File");
+    menu.addItem (loadPresetFile, "Load Preset file (.fxp)");
+    menu.addItem (loadBankFile, "Load Preset bank file (.fxb)");
     menu.addSeparator();
     menu.addItem (loadGroupFile, "Load Program Group from File");
     GroupMenus::addLoadFromGroupItems (menu, loadGroupBase);
@@ -267,8 +267,8 @@ juce::PopupMenu Plugin_Bank::makeLoadMenu() const
 juce::PopupMenu Plugin_Bank::makeSaveMenu() const
 {
     juce::PopupMenu menu;
-    menu.addItem (savePreset, "Save " + savedName() + " Preset as");
-    menu.addItem (saveBank, "Save Preset Bank as");
+    menu.addItem (savePreset, "Save " + savedName() + " as Preset file (.fxp)");
+    menu.addItem (saveBank, "Save all as Preset bank file (.fxb)");
     return menu;
 }
 

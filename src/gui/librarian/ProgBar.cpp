@@ -54,6 +54,8 @@ juce::String ProgBar::timeLeftText (double ms)
 
 void ProgBar::showOverall (const GroupTransfer::Status& status)
 {
+    if (status.last.group >= 0)
+        showProgress (status.last.group, status.last.program);
     overall = countText (status) + "  -  " + timeLeftText (status.remainingMs);
     repaint();
 }

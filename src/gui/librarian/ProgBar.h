@@ -22,7 +22,8 @@ public:
 
     /** Progress for program index `program` of `group`: the position is clamped to 0..40. */
     void showProgress (int group, int program);
-    /** How far the whole transfer is: "n of N" and the time left. */
+    /** How far the whole transfer is: "n of N" and the time left, and the slot settled last,
+        which the count takes in. */
     void showOverall (const GroupTransfer::Status& status);
     /** The ended transfer's outcome, with the slots that never arrived. */
     void showReport (const GroupTransfer::Status& status);

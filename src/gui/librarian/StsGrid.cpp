@@ -93,6 +93,14 @@ int StsGrid::columnAt (int x) const noexcept
     return -1;
 }
 
+int StsGrid::columnStart (int c) const noexcept
+{
+    int start = 0;
+    for (int k = 0; k < juce::jmin (c, columnWidths.size()); ++k)
+        start += columnWidths.getUnchecked (k);
+    return start;
+}
+
 void StsGrid::selectRow (int r)
 {
     if (! juce::isPositiveAndBelow (r, getNumRows()))
@@ -157,7 +165,7 @@ void StsGrid::scrollToPointer (int y)
 
 void StsGrid::mouseDown (const juce::MouseEvent& e)
 {
-    draggingThumb = selecting = false;
+    draggingThumb = selecting = draggedOut = false;
 
     if (e.x >= getWidth() - scrollbarWidth)
     {
@@ -179,6 +187,14 @@ void StsGrid::mouseDrag (const juce::MouseEvent& e)
 {
     if (draggingThumb)
         scrollToPointer (e.y);
+    else if (selecting && (e.x < 0 || e.x > getWidth()) && ! e.mods.isRightButtonDown())
+    {
+        if (! draggedOut && onDragOut && reportedGroup >= 0)
+        {
+            draggedOut = true;
+            onDragOut (reportedGroup, reportedProgram);
+        }
+    }
     else if (selecting && e.y > getHeight())
         setFirstVisibleRow (firstVisibleRow + 1);
     else if (selecting && e.y < 0)
@@ -238,10 +254,11 @@ void StsGrid::paintRow (juce::Graphics& g, int row, juce::Rectangle<int> area)
 
     g.setFont (Artwork::arial (14.0f));
     g.setColour (selected ? juce::Colours::white : juce::Colour (0xffd0d0d0));
-    g.drawText (bank.programName (program), x + 7, y + 23, 160, 18, juce::Justification::centredLeft, true);
+    const auto categoryX = x + columnStart (categoryColumn);
+    g.drawText (bank.programName (program), x + 7, y + 23, categoryX - x - 13, 18, juce::Justification::centredLeft, true);
     g.setColour (selected ? juce::Colour (0xffd6e2ff) : juce::Colour (0xff9a9a9a));
-    g.drawText (ValueFormat::categoryName (bank.programRecord (program)[categoryByte]), x + 170, y + 23,
-                juce::jmax (0, area.getWidth() - 177), 18, juce::Justification::centredLeft, true);
+    g.drawText (ValueFormat::categoryName (bank.programRecord (program)[categoryByte]), categoryX, y + 23,
+                juce::jmax (0, area.getRight() - 7 - categoryX), 18, juce::Justification::centredLeft, true);
 }
 
 void StsGrid::paintScrollbar (juce::Graphics& g)

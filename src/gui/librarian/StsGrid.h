@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 #include <vector>
 
 class MidiCntrState;
@@ -49,6 +51,9 @@ public:
     void setColumnWidths (const juce::Array<int>& widths);
     /** The column at x, or -1 right of the last one. */
     int columnAt (int x) const noexcept;
+    /** Where column c starts: the category is drawn from where its column starts, so a click
+        lands where it reads. */
+    int columnStart (int c) const noexcept;
 
     /** Selects row r and reports it (91); any r outside the list is ignored. The list does not
         scroll to it. */
@@ -57,6 +62,10 @@ public:
     int getSelectedGroup() const noexcept   { return reportedGroup; }
     int getSelectedProgram() const noexcept { return reportedProgram; }
     int getLastEvent() const noexcept       { return lastEvent; }
+
+    /** A row pressed and dragged out of the list sideways: the program is being dragged out of
+        the editor (as a file), given its group and index. Once per press. */
+    std::function<void (int group, int program)> onDragOut;
 
     int getFirstVisibleRow() const noexcept { return firstVisibleRow; }
     void setFirstVisibleRow (int row);
@@ -87,7 +96,7 @@ private:
 
     int selectedRow = -1, reportedGroup = -1, reportedProgram = -1, lastEvent = 0;
     int firstVisibleRow = 0;
-    bool draggingThumb = false, selecting = false;
+    bool draggingThumb = false, selecting = false, draggedOut = false;
     OwnListeners<GridListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsGrid)

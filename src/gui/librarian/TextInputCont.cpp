@@ -1,6 +1,7 @@
 #include "gui/librarian/TextInputCont.h"
 #include "gui/editor/PanelLook.h"
 #include "gui/librarian/LibraryLayout.h"
+#include "model/DSI_Program.h"
 #include "model/ValueFormat.h"
 #include "widgets/Artwork.h"
 
@@ -15,6 +16,8 @@ constexpr int buttonPitch = 120, threeButtons = 340, twoButtons = 220;
 TextInputCont::TextInputCont()
 {
     PanelLook::styleField (field, 16.0f);
+    // a program's name has room for 16 characters: the box stops there as you type
+    field.setInputRestrictions (DSI_Program::nameLength);
     addAndMakeVisible (field);
 
     prompt.setFont (Artwork::arial (24.0f));
@@ -117,7 +120,7 @@ void TextInputCont::mouseDown (const juce::MouseEvent& e)
         return;
 
     juce::PopupMenu menu;
-    for (int c = 0; c < numMenuCategories; ++c)
+    for (int c = 0; c < ValueFormat::numCategories; ++c)
         menu.addItem (c + 1, ValueFormat::categoryName (c), true, c == category);
 
     MenuChoice::show (menu, nullptr, *this, chooseFromMenu, [this] (int id) { setCategory (id - 1); });

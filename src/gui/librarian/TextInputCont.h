@@ -15,7 +15,6 @@ class TextInputCont : public juce::Component,
 {
 public:
     static constexpr int noId = 1200, okId = 1201, cancelId = 1202;
-    static constexpr int numMenuCategories = 26;
 
     TextInputCont();
     ~TextInputCont() override;

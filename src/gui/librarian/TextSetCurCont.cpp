@@ -2,6 +2,7 @@
 #include "groups/Bank_Program.h"
 #include "gui/editor/PanelLook.h"
 #include "gui/librarian/LibraryLayout.h"
+#include "model/DSI_Program.h"
 #include "store/PluginChunks.h"
 #include "widgets/Artwork.h"
 
@@ -20,6 +21,8 @@ juce::String presetName (Bank_Program& presets, int index)
 TextSetCurCont::TextSetCurCont (Bank_Program& bank) : presets (bank)
 {
     PanelLook::styleField (field, 16.0f);
+    // a program's name has room for 16 characters: the box stops there as you type
+    field.setInputRestrictions (DSI_Program::nameLength);
     addAndMakeVisible (field);
 
     for (auto* b : { &ok, &cancel })

@@ -65,17 +65,14 @@ void TransferView::showTransfer()
         progress.getCloseButton().addListener (&editor);
     }
 
-    const auto status = engine.getTransferStatus();
-    if (status.last.group >= 0)
-        progress.showProgress (status.last.group, status.last.program);
     showPace();
     startTimer (paceIntervalMs);
 }
 
-void TransferView::showProgress (int group, int program)
+void TransferView::showProgress()
 {
     if (auto* progress = editor.getOverlays().getProgress(); progress != nullptr && ! progress->isReport())
-        progress->showProgress (group, program);
+        showPace();
 }
 
 void TransferView::groupsChanged()

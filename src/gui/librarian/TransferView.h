@@ -34,7 +34,9 @@ public:
     /** The transfer's end as the engine reports it: a report of slots that never answered, or a
         notice of how many programs arrived. */
     void transferEnded();
-    void showProgress (int group, int program);
+    /** A program went out or came in: the bar names the slot settled last and the count beside
+        it, both read from one look at the transfer, so they never disagree. */
+    void showProgress();
     /** A late answer may have filled a slot the report lists. */
     void groupsChanged();
 

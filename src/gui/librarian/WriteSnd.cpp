@@ -71,11 +71,18 @@ void WriteSnd::layoutFor (int width, int height)
 {
     setSize (width, height);
 
+    // one column of the ten groups where the height allows; a short window (a small zoom puts the
+    // keyboard higher) takes the user and the factory groups side by side, so none is out of reach
+    const auto columnHeight = groupPitch * (numGroups - 1) + PanelLook::buttonHeight;
+    const auto columns = PanelLook::top + columnHeight + PanelLook::pad <= height ? 1 : 2;
+    const auto perColumn = numGroups / columns;
     for (int k = 0; k < numGroups; ++k)
-        groupButtons[(size_t) k]->place (PanelLook::left, PanelLook::top + groupPitch * k, PanelLook::groupWidth, PanelLook::buttonHeight);
-    groupsArea = { PanelLook::left, PanelLook::top, PanelLook::groupWidth, groupPitch * (numGroups - 1) + PanelLook::buttonHeight };
+        groupButtons[(size_t) k]->place (PanelLook::left + (k / perColumn) * (PanelLook::groupWidth + PanelLook::gap),
+                                         PanelLook::top + groupPitch * (k % perColumn), PanelLook::groupWidth, PanelLook::buttonHeight);
+    groupsArea = { PanelLook::left, PanelLook::top, columns * PanelLook::groupWidth + (columns - 1) * PanelLook::gap,
+                   groupPitch * (perColumn - 1) + PanelLook::buttonHeight };
 
-    const auto listX = PanelLook::left + PanelLook::groupWidth + 2 * PanelLook::pad + PanelLook::gap;
+    const auto listX = groupsArea.getRight() + 2 * PanelLook::pad + PanelLook::gap;
     const auto rows = juce::jlimit (1, 40, (height - PanelLook::top - PanelLook::pad - 4) / StsGrid::rowHeight);
     listArea = { listX, PanelLook::top, listWidth, rows * StsGrid::rowHeight };
     grid.setBounds (listArea);
