@@ -201,7 +201,7 @@ TEST (GroupManager, AProgramsMenuPastesAndLoadsIntoItsSlot)
         EXPECT_EQ (box->getText(), "Copied Sound");
         EXPECT_TRUE (rig.manager().getLocalBounds().contains (box->getBounds()));
         box->getField().setText ("Renamed Sound", false);
-        rig.manager().stsButtonClicked (ok ? &box->getOkButton() : &box->getCancelButton(), 0);
+        box->stsButtonClicked (ok ? &box->getOkButton() : &box->getCancelButton(), 0);
         EXPECT_EQ (rig.manager().getRenameBox(), nullptr);
         EXPECT_EQ (engine.getInstrumentBank (8).programName (17).trimEnd(), ok ? "Renamed Sound" : "Copied Sound");
         EXPECT_EQ (rig.events().empty(), ! ok);
@@ -350,6 +350,8 @@ TEST (GroupManager, OffersOnceToReceiveEveryProgramWhileNoGroupWasEverReceived)
         ASSERT_NE (offer, nullptr) << c.what;
         EXPECT_EQ (offer->getReportLines()[0], "Receive all 400 programs from the instrument now?") << c.what;
         EXPECT_EQ (offer->getCloseButton().getCaption(), "Not now") << c.what;
+        // a fast instrument would answer all 400 before the check below: it answers nothing here
+        rig.instrument->setSilent (true);
         if (c.accept)
             rig.main->stsButtonClicked (&offer->getRetryButton(), ProgBar::retryId);
         else
@@ -360,6 +362,7 @@ TEST (GroupManager, OffersOnceToReceiveEveryProgramWhileNoGroupWasEverReceived)
             EXPECT_EQ (engine.getTransferStatus().total, 400) << c.what;
         }
         engine.cancelTransfer();
+        rig.instrument->setSilent (false);
         pumpPending();
         if (auto* shown = rig.main->getOverlays().getProgress(); shown != nullptr && shown->isReport())
             rig.main->stsButtonClicked (&shown->getCloseButton(), ProgBar::closeId);

@@ -214,7 +214,7 @@ TEST (HistoryWindow, ATransmissionHeldWithNoEditorOpenIsSentWhenTheMusicianSaysS
 {
     HistoryRig rig;
     auto& engine = rig.engine();
-    engine.getGroupTransfer().setAnswerTimeout (100);
+    engine.getGroupTransfer().setAnswerTimeout (500); // longer than the test may be kept from closing the editor
     for (int i = 0; i < 40; ++i)
         engine.getInstrumentBank (3).storeProgram (i, namedRecord ("Sent " + juce::String (i)));
     const auto old = rig.instrument->getProgram (2, 9), untouched = rig.instrument->getProgram (3, 9);
