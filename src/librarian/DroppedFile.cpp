@@ -16,6 +16,14 @@ bool isWanted (const juce::File& file)
     return extensions.contains (extensionOf (file));
 }
 
+juce::File firstWanted (const juce::StringArray& paths)
+{
+    for (const auto& path : paths)
+        if (const juce::File file (path); isWanted (file))
+            return file;
+    return {};
+}
+
 Kind kindOf (const juce::File& file, const void* data, size_t size)
 {
     const auto extension = extensionOf (file);

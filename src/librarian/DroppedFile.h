@@ -21,6 +21,11 @@ enum class Kind
 /** Whether the editor takes files with this name at all (before they are read). */
 bool isWanted (const juce::File& file);
 
+/** Of files dropped together, the first the editor takes (an empty File when it takes none).
+    One at a time: each kind asks or loads as its command does, and a second would replace what
+    the first just loaded. */
+juce::File firstWanted (const juce::StringArray& paths);
+
 /** The kind of a file with this name and these bytes. */
 Kind kindOf (const juce::File& file, const void* data, size_t size);
 }

@@ -22,6 +22,24 @@ RenameCnt::RenameCnt (const juce::String& name)
     ok.place (130, 26, 50, 18);
     addAndMakeVisible (cancel);
     addAndMakeVisible (ok);
+    cancel.addListener (this);
+    ok.addListener (this);
+    field.onReturnKey = [this] { stsButtonClicked (&ok, okId); };
+    field.onEscapeKey = [this] { stsButtonClicked (&cancel, cancelId); };
+}
+
+void RenameCnt::takeKeys()
+{
+    if (field.isShowing())
+        field.grabKeyboardFocus();
+}
+
+void RenameCnt::stsButtonClicked (StsBut* button, int)
+{
+    if (button == &ok && onRenamed)
+        onRenamed (getText());
+    else if (button == &cancel && onCancelled)
+        onCancelled();
 }
 
 void RenameCnt::paint (juce::Graphics& g)

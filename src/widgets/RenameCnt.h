@@ -1,15 +1,28 @@
 #pragma once
 
 #include "widgets/StsBut.h"
+#include "widgets/stsbutListener.h"
+
+#include <functional>
 
 /** The small rename box: a one-line text field with the name (all of it selected, so typing
-    replaces it) and the "Cancel" (1113) and "OK" (1111) buttons, which its owner listens to. */
-class RenameCnt : public juce::Component
+    replaces it) and the "Cancel" (1113) and "OK" (1111) buttons. OK or Return calls `onRenamed`
+    with the name typed, Cancel or Escape calls `onCancelled`; the box is not touched after either,
+    so the owner may close it there (keeping it alive until the call returns). */
+class RenameCnt : public juce::Component,
+                  public stsbutListener
 {
 public:
     static constexpr int okId = 1111, cancelId = 1113;
 
     explicit RenameCnt (const juce::String& name);
+
+    std::function<void (const juce::String&)> onRenamed;
+    std::function<void()> onCancelled;
+
+    /** Gives the field the keys, when it is on screen (an editor a host has not shown yet has
+        nowhere to put them). */
+    void takeKeys();
 
     juce::String getText() const { return field.getText(); }
     juce::TextEditor& getField() noexcept { return field; }
@@ -17,6 +30,7 @@ public:
     StsBut& getCancelButton() noexcept   { return cancel; }
 
     void paint (juce::Graphics&) override;
+    void stsButtonClicked (StsBut* button, int id) override;
 
 private:
     juce::TextEditor field;

@@ -283,4 +283,6 @@ TEST (DroppedFile, ItsNameAndWhatItHoldsSayWhichCommandLoadsIt)
         EXPECT_EQ (DroppedFile::isWanted (file), c.wanted) << c.name;
         EXPECT_EQ (DroppedFile::kindOf (file, c.bytes.data(), c.bytes.size()), c.kind) << c.name;
     }
+    EXPECT_EQ (DroppedFile::firstWanted ({ "/tmp/Notes.txt", "/tmp/Bass.syx", "/tmp/Bank.fxb" }), juce::File ("/tmp/Bass.syx"));
+    EXPECT_EQ (DroppedFile::firstWanted ({ "/tmp/Notes.txt" }), juce::File());
 }

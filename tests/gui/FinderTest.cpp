@@ -19,7 +19,7 @@ struct FinderRig : EditorRig, juce::ChangeListener
         auto& group = engine().getInstrumentBank (3);
         group.setProgramName (5, "Qzx Lead");
         group.setProgramName (6, "qzx Pad");
-        for (const auto [index, category] : { std::pair { 5, keysCategory }, std::pair { 6, padsCategory } })
+        for (const auto& [index, category] : { std::pair { 5, keysCategory }, std::pair { 6, padsCategory } })
         {
             auto record = group.programRecord (index);
             record[DSI_Program::categoryOffset] = (uint8_t) category;

@@ -6,6 +6,7 @@
 #include "gui/librarian/TextSetCurCont.h"
 #include "model/ValueFormat.h"
 #include "support/EngineTestSupport.h"
+#include "support/MessagePump.h"
 #include "widgets/RenameCnt.h"
 
 #include <gtest/gtest.h>
@@ -295,5 +296,28 @@ TEST (NameBoxes, StopAtSixteenCharactersAsYouType)
         EXPECT_EQ (box.field.getText(), "Crystal Glass Pa") << box.what;
         box.field.insertTextAtCaret ("d");
         EXPECT_EQ (box.field.getText(), "Crystal Glass Pa") << box.what << ": a 17th character is refused";
+    }
+}
+
+TEST (RenameBox, OkAndReturnRenameCancelAndEscapeDoNot)
+{
+    const struct { const char* what; std::function<void (RenameCnt&)> act; bool renamed; } ways[] = {
+        { "OK", [] (RenameCnt& box) { box.stsButtonClicked (&box.getOkButton(), RenameCnt::okId); }, true },
+        { "Return", [] (RenameCnt& box) { box.getField().keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); }, true },
+        { "Cancel", [] (RenameCnt& box) { box.stsButtonClicked (&box.getCancelButton(), RenameCnt::cancelId); }, false },
+        { "Escape", [] (RenameCnt& box) { box.getField().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, false },
+    };
+    for (const auto& way : ways)
+    {
+        RenameCnt box ("Pad");
+        juce::StringArray renamed;
+        int cancelled = 0;
+        box.onRenamed = [&] (const juce::String& text) { renamed.add (text); };
+        box.onCancelled = [&] { ++cancelled; };
+        box.getField().setText ("Glass Pad", false);
+        way.act (box);
+        pumpPending(); // the field tells of Return and Escape by message
+        EXPECT_EQ (renamed, way.renamed ? juce::StringArray { "Glass Pad" } : juce::StringArray()) << way.what;
+        EXPECT_EQ (cancelled, way.renamed ? 0 : 1) << way.what;
     }
 }

@@ -87,7 +87,7 @@ TEST (WritePanel, OpensOnTheCurrentSlotWithTheSoundsNameAndCategory)
         panel.openRename();
         ASSERT_NE (panel.getRenameBox(), nullptr);
         panel.getRenameBox()->getField().setText (r.typed);
-        panel.stsButtonClicked (&panel.getRenameBox()->getOkButton(), RenameCnt::okId);
+        panel.getRenameBox()->stsButtonClicked (&panel.getRenameBox()->getOkButton(), RenameCnt::okId);
         EXPECT_EQ (panel.getDisplay().getName(), r.shown);
     }
 

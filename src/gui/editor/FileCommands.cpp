@@ -126,11 +126,6 @@ void FileCommands::writeUserFile (const std::vector<uint8_t>& bytes)
 }
 
 //==============================================================================
-bool FileCommands::isWanted (const juce::File& file)
-{
-    return DroppedFile::isWanted (file);
-}
-
 void FileCommands::withFile (const juce::File& file, const std::function<void()>& command)
 {
     answerNext = file;
@@ -151,23 +146,21 @@ void FileCommands::loadDropped (const juce::File& file, DropTarget target)
         auto* window = overlays.getLibraryWindow();
         return window != nullptr ? &window->getContent() : nullptr;
     };
-
-    const auto kind = DroppedFile::kindOf (file, read.bytes.getData(), read.bytes.getSize());
-    const auto programs = kind == DroppedFile::Kind::program || kind == DroppedFile::Kind::group || kind == DroppedFile::Kind::library;
-    if (target == DropTarget::library && programs)
+    const auto importToLibrary = [&] (int source)
     {
-        // the library takes them all in, a single program as a group of one
-        if (auto* content = libraryWindow(); content != nullptr)
+        if (auto* content = libraryWindow())
         {
             content->showLibrary();
             if (auto* library = content->getLibrary())
-                withFile (file, [library, kind]
-                {
-                    library->loadMenuChosen (kind == DroppedFile::Kind::library ? LibClass::fromLibraryFile : LibClass::fromGroupFile);
-                });
+                withFile (file, [library, source] { library->loadMenuChosen (source); });
         }
-        return;
-    }
+    };
+
+    const auto kind = DroppedFile::kindOf (file, read.bytes.getData(), read.bytes.getSize());
+    const auto programs = kind == DroppedFile::Kind::program || kind == DroppedFile::Kind::group || kind == DroppedFile::Kind::library;
+    // the library takes them all in, a single program as a group of one
+    if (target == DropTarget::library && programs)
+        return importToLibrary (kind == DroppedFile::Kind::library ? LibClass::fromLibraryFile : LibClass::fromGroupFile);
 
     switch (kind)
     {
@@ -191,12 +184,7 @@ void FileCommands::loadDropped (const juce::File& file, DropTarget target)
         }
 
         case DroppedFile::Kind::library:
-            if (auto* content = libraryWindow())
-            {
-                content->showLibrary();
-                if (auto* library = content->getLibrary())
-                    withFile (file, [library] { library->loadMenuChosen (LibClass::fromLibraryFile); });
-            }
+            importToLibrary (LibClass::fromLibraryFile);
             break;
 
         case DroppedFile::Kind::preset:

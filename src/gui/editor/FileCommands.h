@@ -49,8 +49,6 @@ public:
         the library window, programs, groups and libraries are all imported into the library. */
     enum class DropTarget { editor, library };
     void loadDropped (const juce::File& file, DropTarget target = DropTarget::editor);
-    /** Whether the editor takes a dropped file with this name. */
-    static bool isWanted (const juce::File& file);
 
     /** A program dragged out of a list: a ".syx" file of it, named after it, addressed to its slot
         when it has one (group and index valid), dragged to wherever the musician lets go. */

@@ -1,5 +1,6 @@
 #include "gui/editor/MainComp.h"
 #include "gui/frontpanel/PanelLegend.h"
+#include "librarian/DroppedFile.h"
 #include "plugin/MorvexAudioProcessor.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
 #include "widgets/Artwork.h"
@@ -544,17 +545,11 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 //==============================================================================
 bool MainComp::isInterestedInFileDrag (const juce::StringArray& paths)
 {
-    for (const auto& path : paths)
-        if (FileCommands::isWanted (juce::File (path)))
-            return true;
-    return false;
+    return DroppedFile::firstWanted (paths) != juce::File();
 }
 
 void MainComp::filesDropped (const juce::StringArray& paths, int, int)
 {
-    // one file at a time: each kind asks or loads as its command does, and a second would
-    // replace what the first just loaded
-    for (const auto& path : paths)
-        if (FileCommands::isWanted (juce::File (path)))
-            return files.loadDropped (juce::File (path));
+    if (const auto file = DroppedFile::firstWanted (paths); file != juce::File())
+        files.loadDropped (file);
 }

@@ -234,27 +234,21 @@ void BankComp::post (int code)
 void BankComp::openRename (int index, const juce::String& name, std::function<void (const juce::String&)> whenRenamed)
 {
     closeRename();
-    renamed = std::move (whenRenamed);
     renameBox = std::make_unique<RenameCnt> (name);
-    renameBox->getOkButton().addListener (this);
-    renameBox->getCancelButton().addListener (this);
+    renameBox->onRenamed = [this, whenRenamed = std::move (whenRenamed)] (const juce::String& text)
+    {
+        const auto done = whenRenamed; // closing puts the box aside, and this function with it
+        closeRename();
+        if (done)
+            done (text);
+    };
+    renameBox->onCancelled = [this] { closeRename(); };
     addAndMakeVisible (*renameBox);
     // over the program's row where it can be, always inside the list
     const auto rowY = grid.getY() + (index - grid.getFirstVisibleRow()) * StsGrid::rowHeight;
     const auto y = juce::jlimit (grid.getY(), juce::jmax (grid.getY(), grid.getBottom() - renameBox->getHeight()), rowY);
     renameBox->setTopLeftPosition (grid.getX() + juce::jmax (0, (grid.getWidth() - renameBox->getWidth()) / 2), y);
-    // an editor not on screen (a host that has not shown it yet) has nowhere to put the keys
-    if (renameBox->getField().isShowing())
-        renameBox->getField().grabKeyboardFocus();
-    renameBox->getField().onReturnKey = [this]
-    {
-        const auto text = renameBox->getText();
-        auto done = renamed;
-        closeRename();
-        if (done)
-            done (text);
-    };
-    renameBox->getField().onEscapeKey = [this] { closeRename(); };
+    renameBox->takeKeys();
 }
 
 void BankComp::closeRename()
@@ -264,21 +258,10 @@ void BankComp::closeRename()
     // the box may be the caller: it is kept, out of sight, until the next one closes or the panel goes
     removeChildComponent (renameBox.get());
     closedRenameBox = std::move (renameBox);
-    renamed = nullptr;
 }
 
 void BankComp::stsButtonClicked (StsBut* button, int id)
 {
-    if (renameBox != nullptr && (button == &renameBox->getOkButton() || button == &renameBox->getCancelButton()))
-    {
-        const auto text = renameBox->getText();
-        auto done = button == &renameBox->getOkButton() ? renamed : nullptr;
-        closeRename();
-        if (done)
-            done (text);
-        return;
-    }
-
     if (button == &fileButton || button == &midiButton || button == &presetsButton)
     {
         post (id);

@@ -114,7 +114,6 @@ private:
     StsGrid grid;
     std::unique_ptr<EditSurface> preview;
     std::unique_ptr<RenameCnt> renameBox, closedRenameBox;
-    std::function<void (const juce::String&)> renamed;
     Layout placed;
     int command = noCommand;
 

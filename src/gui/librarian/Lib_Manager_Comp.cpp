@@ -189,15 +189,11 @@ bool Lib_Manager_Comp::keyPlayed (int, int key, bool shift, bool, bool ctrl)
 //==============================================================================
 bool Lib_Manager_Comp::isInterestedInFileDrag (const juce::StringArray& paths)
 {
-    for (const auto& path : paths)
-        if (DroppedFile::isWanted (juce::File (path)))
-            return true;
-    return false;
+    return DroppedFile::firstWanted (paths) != juce::File();
 }
 
 void Lib_Manager_Comp::filesDropped (const juce::StringArray& paths, int, int)
 {
-    for (const auto& path : paths)
-        if (DroppedFile::isWanted (juce::File (path)) && onFileDropped)
-            return onFileDropped (juce::File (path));
+    if (const auto file = DroppedFile::firstWanted (paths); file != juce::File() && onFileDropped)
+        onFileDropped (file);
 }

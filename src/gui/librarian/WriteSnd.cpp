@@ -136,16 +136,13 @@ void WriteSnd::showMode()
 
 void WriteSnd::openRename()
 {
+    closeRename();
     renameBox = std::make_unique<RenameCnt> (name.trimEnd());
-    renameBox->getOkButton().addListener (this);
-    renameBox->getCancelButton().addListener (this);
+    renameBox->onRenamed = [this] (const juce::String& text) { setName (text); closeRename(); };
+    renameBox->onCancelled = [this] { closeRename(); };
     addAndMakeVisible (*renameBox);
     renameBox->setTopLeftPosition (display.getX() + 8, display.getBottom() + 50);
-    // an editor not on screen (a host that has not shown it yet) has nowhere to put the keys
-    if (renameBox->getField().isShowing())
-        renameBox->getField().grabKeyboardFocus();
-    renameBox->getField().onReturnKey = [this] { setName (renameBox->getText()); closeRename(); };
-    renameBox->getField().onEscapeKey = [this] { closeRename(); };
+    renameBox->takeKeys();
 }
 
 void WriteSnd::closeRename()
@@ -159,21 +156,6 @@ void WriteSnd::closeRename()
 
 void WriteSnd::stsButtonClicked (StsBut* button, int)
 {
-    if (renameBox != nullptr)
-    {
-        if (button == &renameBox->getOkButton())
-        {
-            setName (renameBox->getText());
-            closeRename();
-            return;
-        }
-        if (button == &renameBox->getCancelButton())
-        {
-            closeRename();
-            return;
-        }
-    }
-
     if (button == &byCategoryButton)
     {
         // the list waits for the editor's category menu to say which category
