@@ -22,7 +22,10 @@ morvex_configure() {
 }
 
 morvex_build() {
-  cmake --build "$MORVEX_BUILD" --parallel "$MORVEX_JOBS" "$@"
+  # The LV2 manifest step loads the plug-in, and the framework then connects to the X display,
+  # ":0" when none is named: a test's own virtual display there (they take the first free number)
+  # can end mid-build and fail the step. A display that cannot exist keeps it off them all.
+  DISPLAY="${DISPLAY:-:morvex-build-has-no-display}" cmake --build "$MORVEX_BUILD" --parallel "$MORVEX_JOBS" "$@"
 }
 
 # Installs the Debian packages named that are not installed yet; quiet when none are missing.

@@ -22,14 +22,20 @@ struct HistoryRig : EditorRig
     void written (int group, int program, const ProgramSysex::Record& record)
     {
         ASSERT_TRUE (engine().writeProgram (group, program, record));
-        waitForCheck();
+        waitForCheck (group, program, record);
     }
 
-    /** The write judged and shown, and what it noted kept, as the instrument sync would. */
-    void waitForCheck()
+    /** The write of `record` to the slot judged and shown, and what it noted kept, as the
+        instrument sync would. An earlier write's check says "verified" too: a write that backs
+        its slot up first starts its own check only once the backup is in. */
+    void waitForCheck (int group, int program, const ProgramSysex::Record& record)
     {
-        ASSERT_TRUE (pumpUntil ([&] { return engine().getWriteCheck().state == GroupTransfer::WriteCheck::verified
-                                             && main->getKeyboard().getStatus() == "Written and verified"; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            const auto check = engine().getWriteCheck();
+            return check.state == GroupTransfer::WriteCheck::verified && check.slot == GroupTransfer::Slot { group, program }
+                   && check.record == record && main->getKeyboard().getStatus() == "Written and verified";
+        }, 5000));
         engine().keepHistory();
     }
 
@@ -98,7 +104,7 @@ TEST (HistoryWindow, ASlotsMenuListsItsVersionsToAuditionCompareRestoreAndSave)
     rig.click (HistoryPanel::restoreId);
     EXPECT_EQ (rig.question(), "Replace " + ProgramLocation::slotText (2, 5) + " Newer Pad with Older Pad?");
     rig.main->stsButtonClicked (&rig.main->getOverlays().getProgress()->getRetryButton(), ProgBar::retryId);
-    rig.waitForCheck();
+    rig.waitForCheck (2, 5, older);
     EXPECT_EQ (rig.instrument->getProgram (2, 5), older);
     ASSERT_EQ (rig.panel(), &panel) << "the history stays open";
     ASSERT_TRUE (pumpUntil ([&] { return panel.getRows().size() == 2u && panel.getRows()[0].origin == "Restored"; }))
@@ -177,7 +183,7 @@ TEST (HistoryWindow, AWriteBacksUpTheSlotFirstAndAsksWhenItGetsNoBackup)
 
     // backed up, then written and verified; the history holds both
     restore (4);
-    rig.waitForCheck();
+    rig.waitForCheck (4, 4, fresh);
     EXPECT_EQ (rig.instrument->getProgram (4, 4), fresh);
     ASSERT_TRUE (pumpUntil ([&] { return engine.getProgramHistory().historyOf (164).size() == 2u; }));
     const auto versions = engine.getProgramHistory().historyOf (164);
@@ -199,7 +205,7 @@ TEST (HistoryWindow, AWriteBacksUpTheSlotFirstAndAsksWhenItGetsNoBackup)
     ASSERT_TRUE (pumpUntil ([&] { return progress() != nullptr && progress()->getOverallText() == "No backup taken"; }, 5000));
     rig.instrument->setUnanswered (4, 5, false);
     answer (true);
-    rig.waitForCheck();
+    rig.waitForCheck (4, 5, fresh);
     EXPECT_EQ (rig.instrument->getProgram (4, 5), fresh);
 
     // with no input, the question says that no backup can be taken

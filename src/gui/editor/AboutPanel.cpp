@@ -23,9 +23,10 @@ juce::String AboutPanel::getVersionLine() const
 
 void AboutPanel::centrePicture()
 {
-    const auto x = (getWidth() - areaWidth) / 2;
-    const auto y = juce::jmax (0, getHeight() - areaHeight) / 3;
-    area = { x, y, areaWidth, areaHeight };
+    // smaller in a window too small for it, never larger
+    const auto scale = juce::jmin (1.0f, (float) getWidth() / (float) areaWidth, (float) getHeight() / (float) areaHeight);
+    const auto width = juce::roundToInt ((float) areaWidth * scale), height = juce::roundToInt ((float) areaHeight * scale);
+    area = { (getWidth() - width) / 2, juce::jmax (0, getHeight() - height) / 3, width, height };
     repaint();
 }
 
@@ -38,7 +39,9 @@ void AboutPanel::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xd8000000));
 
-    const auto frame = area.toFloat();
+    // drawn at its own size, then scaled into the area
+    g.addTransform (juce::AffineTransform::scale ((float) area.getWidth() / (float) areaWidth).translated (area.getPosition().toFloat()));
+    const auto frame = juce::Rectangle<float> ((float) areaWidth, (float) areaHeight);
     g.setColour (juce::Colour (0xff0b0b0b));
     g.fillRoundedRectangle (frame, 6.0f);
     g.setColour (juce::Colour (0xff3a3a3a));

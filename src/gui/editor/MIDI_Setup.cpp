@@ -209,6 +209,8 @@ void MIDI_Setup::toggleGlobals()
         globals->removeListener (this);
         globals.reset();
         manualLabel.setVisible (true);
+        if (onContentChanged != nullptr)
+            onContentChanged();
         return;
     }
 
@@ -220,6 +222,8 @@ void MIDI_Setup::toggleGlobals()
         control->onMenuClosed = [this] { if (onMenuClosed != nullptr) onMenuClosed(); };
     resized();
     addAndMakeVisible (*globals);
+    if (onContentChanged != nullptr)
+        onContentChanged();
 }
 
 void MIDI_Setup::globalPanelAction (int code)

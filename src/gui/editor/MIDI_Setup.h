@@ -77,6 +77,8 @@ public:
     Global_Container* getGlobals() const noexcept { return globals.get(); }
 
     static juce::Rectangle<int> frame() noexcept { return { 20, 30, 740, 240 }; }
+    /** The room the window paints: its frame, with as much beside it as before it. */
+    static juce::Point<int> drawnRoom() noexcept { return { frame().getRight() + frame().getX(), 0 }; }
     juce::Rectangle<int> inputBox() const noexcept  { return { 40, 70, 290, 24 }; }
     juce::Rectangle<int> outputBox() const noexcept { return { 40, 120, 290, 24 }; }
     static juce::String manualText();
@@ -95,6 +97,8 @@ public:
     MenuChoice::Chooser chooseFromMenu;
     /** Called when one of the window's menus has closed, however it ended. */
     std::function<void()> onMenuClosed;
+    /** Its GLOBALS panel came or went: the room it takes changed. */
+    std::function<void()> onContentChanged;
 
     void toggleGlobals();
 

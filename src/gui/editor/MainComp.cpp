@@ -1,4 +1,5 @@
 #include "gui/editor/MainComp.h"
+#include "gui/editor/PanelFit.h"
 #include "gui/frontpanel/PanelLegend.h"
 #include "librarian/DroppedFile.h"
 #include "plugin/MorvexAudioProcessor.h"
@@ -156,8 +157,7 @@ void MainComp::arrange()
         // the manager takes the editor area; the panel is parked out of sight until it closes
         editorPanel->setBounds (areas.editorPanel);
         groupManagerBounds = areas.groupManager;
-        groupManager->setBounds (groupManagerBounds);
-        groupManager->layoutFor (groupManagerBounds.getWidth(), groupManagerBounds.getHeight());
+        PanelFit::place (*groupManager, groupManagerBounds, [this] (int width, int height) { groupManager->layoutFor (width, height); });
     }
     else
     {

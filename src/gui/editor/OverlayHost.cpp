@@ -1,5 +1,6 @@
 #include "gui/editor/OverlayHost.h"
 #include "gui/editor/MainComp.h"
+#include "gui/editor/PanelFit.h"
 #include "gui/librarian/GroupMenus.h"
 #include "plugin/MorvexAudioProcessor.h"
 
@@ -243,6 +244,7 @@ void OverlayHost::openMidiSetup()
     setup.showHostOptions (editor.getProcessor().wrapperType != juce::AudioProcessor::wrapperType_Standalone);
     setup.chooseFromMenu = editor.chooseFromMenu;
     setup.onMenuClosed = [this] { keysToPlayer(); };
+    setup.onContentChanged = [this] { placeWhole (*midiSetupPanel); };
     setup.addListener (this);
     setup.getSync().addChangeListener (this);
     show (setup);
@@ -267,22 +269,28 @@ void OverlayHost::openWritePanel()
     editor.getKeyboard().toFront (false);
 }
 
-int OverlayHost::placeAboveKeyboard (juce::Component& panel)
+juce::Rectangle<int> OverlayHost::aboveKeyboard() const
 {
-    // over the editor area, its content above the keyboard, which stays in front of it, and
-    // within the window, which a short window at a large zoom ends before the keyboard
-    panel.setBounds (0, MainComp::barHeight, editor.getWidth(), editor.getHeight() - MainComp::barHeight);
-    return juce::jmax (200, juce::jmin (editor.getKeyboardBounds().getY(), editor.getHeight()) - MainComp::barHeight);
+    // under the bar, above the keyboard, which stays in front, and within the window, which a
+    // short window at a large zoom ends before the keyboard
+    const auto bottom = juce::jmin (editor.getKeyboardBounds().getY(), editor.getHeight());
+    return { 0, MainComp::barHeight, editor.getWidth(), juce::jmax (1, bottom - MainComp::barHeight) };
 }
 
 void OverlayHost::placeWritePanel()
 {
-    writeSnd->layoutFor (editor.getWidth(), placeAboveKeyboard (*writeSnd));
+    PanelFit::place (*writeSnd, aboveKeyboard(), [this] (int width, int height) { writeSnd->layoutFor (width, height); });
 }
 
 void OverlayHost::placeHistory()
 {
-    historyPanel->layoutFor (editor.getWidth(), placeAboveKeyboard (*historyPanel));
+    PanelFit::place (*historyPanel, aboveKeyboard(), [this] (int width, int height) { historyPanel->layoutFor (width, height); });
+}
+
+void OverlayHost::placeWhole (juce::Component& overlay)
+{
+    PanelFit::place (overlay, editor.getLocalBounds(), [&overlay] (int width, int height) { overlay.setSize (width, height); },
+                     &overlay == midiSetupPanel.get() ? MIDI_Setup::drawnRoom() : juce::Point<int>());
 }
 
 void OverlayHost::openHistory (int slot)
@@ -400,7 +408,7 @@ void OverlayHost::show (juce::Component& overlay)
 {
     // the write panel is placed by its own rule, below the bar
     if (&overlay != writeSnd.get())
-        overlay.setBounds (editor.getLocalBounds());
+        placeWhole (overlay);
     editor.addAndMakeVisible (overlay);
     overlay.setAlwaysOnTop (false);
     overlay.setAlwaysOnTop (true);
@@ -421,9 +429,9 @@ void OverlayHost::layout()
     if (historyPanel != nullptr)
         placeHistory();
     if (midiSetupPanel != nullptr)
-        midiSetupPanel->setBounds (bounds);
+        placeWhole (*midiSetupPanel);
     if (finderPanel != nullptr)
-        finderPanel->setBounds (bounds);
+        placeWhole (*finderPanel);
 }
 
 //==============================================================================

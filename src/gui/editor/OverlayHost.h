@@ -86,7 +86,10 @@ private:
     void show (juce::Component& overlay);
     /** Over the editor area below the bar, the keyboard in front (the write panel and the
         history); returns the height their content has above the keyboard. */
-    int placeAboveKeyboard (juce::Component& panel);
+    /** The editor's area between the bar and the keyboard. */
+    juce::Rectangle<int> aboveKeyboard() const;
+    /** An overlay over the whole editor. */
+    void placeWhole (juce::Component& overlay);
     void placeWritePanel();
     void placeHistory();
     void openMidiSetup();
