@@ -142,8 +142,14 @@ std::vector<Line> reportLines()
 
     // The library's import against reading the same records without looking for duplicates, and
     // its rebuild at ten times the size, which a linear rebuild meets with room for the caches.
-    lines.push_back (timeRatio ("library import 10,000 / plain read", "BM_LibraryImport", "BM_LibraryReadOnly", G::atMost, 3.0,
-                                "us", 1.0e3));
+    lines.push_back (timeRatio ("library import 10,000 / plain read", "BM_LibraryImport_10000", "BM_LibraryReadOnly_10000",
+                                G::atMost, 3.0, "us", 1.0e3));
+    lines.push_back (timeRatio ("library import 100,000 / plain read", "BM_LibraryImport_100000", "BM_LibraryReadOnly_100000",
+                                G::atMost, 3.0, "us", 1.0e3));
+    lines.push_back (timeRatio ("library name keystroke 100,000 / plain name scan", "BM_LibraryFilterKeystroke", "BM_LibraryNameScan",
+                                G::atMost, 3.0, "us", 1.0e3));
+    lines.push_back (timeRatio ("library window open 100,000 / 1,000 records", "BM_LibraryOpen_100000", "BM_LibraryOpen_1000",
+                                G::atMost, 2.0, "ms", 1.0e6));
     lines.push_back (timeRatio ("library rebuild 10,000 / 1,000 records", "BM_LibraryRebuild_10000", "BM_LibraryRebuild_1000",
                                 G::atMost, 12.0, "us", 1.0e3));
 

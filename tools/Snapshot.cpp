@@ -10,8 +10,8 @@
 // editor: "about", "progress" (a group receive part way), "report" (a receive that ended with
 // slots unanswered), "send-report" (a group sent, of which the instrument lost one program and got
 // another cut short), "write" (the write panel), "presets", "library" or
-// "prompt" (the library window on its preset bank, its library, or its library renaming a
-// program; the picture is the window's), "midi" (the MIDI setup window),
+// "prompt" (the library window on its preset bank, its library, with TEXT typed into its name
+// field when --find is given, or its library renaming a program; the picture is the window's), "midi" (the MIDI setup window),
 // "globals" (that window with its GLOBALS panel), "banks" (the group manager listing the current
 // group), "banks-category" (the group manager listing a category) or "finder" (the program finder
 // with TEXT typed into it, "s" unless told, and its selection three rows down); without it none is
@@ -62,6 +62,7 @@ int main (int argc, char** argv)
     bool zoomGiven = false;
     bool envelopes = false, connect = false, standalone = false;
     juce::String overlay, find ("s"), edits;
+    bool findGiven = false;
     for (int i = 2; i + 1 < argc; i += 2)
     {
         const juce::String option (argv[i]), value (argv[i + 1]);
@@ -98,6 +99,7 @@ int main (int argc, char** argv)
         else if (option == "--find")
         {
             find = value;
+            findGiven = true;
         }
         else if (option == "--edits")
         {
@@ -404,6 +406,8 @@ int main (int argc, char** argv)
                 if (auto* prompt = library.getPrompt(); prompt != nullptr && prompt->isVisible())
                     prompt->libButClicked (&prompt->getOkButton(), TextInputCont::okId);
                 library.getList().selectByKey (2);
+                if (findGiven)
+                    library.getNameField().setText (find, true);
             }
             if (overlay == "prompt")
                 content.getLibrary()->libButClicked (&content.getLibrary()->getButton (LibClass::renameId), LibClass::renameId);

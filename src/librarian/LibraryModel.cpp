@@ -342,16 +342,33 @@ void LibraryModel::chooseCell (int cell)
         rebuild (Filter::all, category);
 }
 
-void LibraryModel::loadDefaultLibrary()
+LibraryModel::DefaultRead LibraryModel::readDefault (SharedFile& file)
 {
-    const auto read = shared.read();
-
+    const auto read = file.read();
+    DefaultRead result;
     // A file that is there but could not be read must not be overwritten by whatever the user
     // adds before closing.
-    defaultLoaded = ! read.failed && ! read.tooLarge;
+    result.writable = ! read.failed && ! read.tooLarge;
+    result.records = LibraryFile::read (read.bytes.getData(), read.bytes.getSize());
+    result.base = result.records;
+    return result;
+}
 
-    library = LibraryFile::read (read.bytes.getData(), read.bytes.getSize());
-    base = library;
+void LibraryModel::preloadDefaultLibrary()
+{
+    if (defaultTaken || preload.valid())
+        return;
+    // Only the file is touched there, and nothing else touches it until the read is taken.
+    preload = std::async (std::launch::async, [this] { return readDefault (shared); });
+}
+
+void LibraryModel::loadDefaultLibrary()
+{
+    auto read = preload.valid() ? preload.get() : readDefault (shared);
+    defaultLoaded = read.writable;
+    defaultTaken = true;
+    library = std::move (read.records);
+    base = std::move (read.base);
     recordsChanged (Filter::all, category);
     changedSinceSync = false;
 }
@@ -412,8 +429,66 @@ void LibraryModel::recordsChanged (Filter newFilter, uint8_t newCategory, bool k
     categories.resize (library.size());
     for (size_t i = 0; i < library.size(); ++i)
         categories[i] = library[i][(size_t) categoryOffset];
+    // folded when a name filter first needs them: an import or a category change never waits for it
+    namesFolded = false;
 
     rebuild (newFilter, newCategory);
+}
+
+void LibraryModel::foldNames()
+{
+    if (namesFolded)
+        return;
+    // each byte as displayName shows it, in lower case
+    static const auto table = []
+    {
+        std::array<char, 256> t {};
+        for (int byte = 0; byte < 256; ++byte)
+            t[(size_t) byte] = byte < 32 || byte > 127 ? 'a' : (char) (byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+        return t;
+    }();
+    foldedNames.resize (library.size());
+    for (size_t i = 0; i < library.size(); ++i)
+    {
+        const auto* name = library[i].data() + nameOffset;
+        auto& folded = foldedNames[i];
+        for (size_t k = 0; k < folded.size(); ++k)
+            folded[k] = table[name[k]];
+    }
+    namesFolded = true;
+}
+
+std::string LibraryModel::fold (const juce::String& text)
+{
+    std::string folded;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        // a character no name can show matches nothing, and so does the text
+        folded.push_back (c >= 'A' && c <= 'Z' ? (char) (c + ('a' - 'A')) : c < 32 || c > 127 ? '\0' : (char) c);
+    }
+    return folded;
+}
+
+bool LibraryModel::nameHolds (size_t index, const std::string& folded) const noexcept
+{
+    const auto& name = foldedNames[index];
+    return std::search (name.begin(), name.end(), folded.begin(), folded.end()) != name.end();
+}
+
+void LibraryModel::setNameFilter (const juce::String& text)
+{
+    auto folded = fold (text);
+    const auto narrows = ! needle.empty() && folded.find (needle) != std::string::npos;
+    nameText = text;
+    needle = std::move (folded);
+    if (! narrows)
+        return rebuild (filter, category);
+
+    // what holds the new text holds the old one: only the rows shown can still match
+    foldNames();
+    selection = -1;
+    rows.erase (std::remove_if (rows.begin(), rows.end(), [this] (int i) { return ! nameHolds ((size_t) i, needle); }), rows.end());
 }
 
 void LibraryModel::rebuild (Filter newFilter, uint8_t newCategory)
@@ -426,6 +501,18 @@ void LibraryModel::rebuild (Filter newFilter, uint8_t newCategory)
 
     const auto n = (int) categories.size();
     const auto* c = categories.data();
+    if (! needle.empty())
+    {
+        foldNames();
+        for (int i = 0; i < n; ++i)
+        {
+            ++counts[c[i]];
+            if ((filter == Filter::all || c[i] == category) && nameHolds ((size_t) i, needle))
+                rows.push_back (i);
+        }
+        return;
+    }
+
     if (filter == Filter::all)
     {
         rows.resize ((size_t) n);

@@ -10,7 +10,9 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <future>
 #include <optional>
+#include <string>
 #include <vector>
 
 /** The program library without its pixels: the records, the records read by the last import,
@@ -76,6 +78,14 @@ public:
     const std::vector<int>& view() const noexcept { return rows; }
     Filter filterMode() const noexcept { return filter; }
     uint8_t filterCategory() const noexcept { return category; }
+
+    /** Shows, within the category filter, only the records whose displayed name holds `text`, in
+        any case; an empty text narrows nothing. A text that holds the one before (the next
+        keystroke, most often) looks only at the rows shown; any other looks at every record. The
+        category counts stay the library's. */
+    void setNameFilter (const juce::String& text);
+    /** The name filter as given. */
+    const juce::String& nameFilter() const noexcept { return nameText; }
 
     /** Library records per value of the category byte, every value a byte can hold. */
     const std::array<int, 256>& categoryCounts() const noexcept { return counts; }
@@ -185,8 +195,14 @@ public:
     // --- the default library file ------------------------------------------------------------------
     /** Reads the default library file (a missing one leaves the library empty) and from then on
         keeps it in step with the file (see `syncDefaultLibrary`). A file that is there but could
-        not be read, or is larger than any library the editor writes, is never written over. */
+        not be read, or is larger than any library the editor writes, is never written over. What
+        `preloadDefaultLibrary` read is taken, once it is read. */
     void loadDefaultLibrary();
+    /** Starts reading the default library file on a thread of its own, so that the library window
+        opens on it at once however large it is; nothing when it is loaded or being read already. */
+    void preloadDefaultLibrary();
+    /** Whether `loadDefaultLibrary` was done. */
+    bool isDefaultLibraryLoaded() const noexcept { return defaultTaken; }
 
     struct Synced
     {
@@ -208,11 +224,25 @@ private:
     Merge merge();
     /** After any change of the records: refreshes their categories, then rebuilds. */
     void recordsChanged (Filter newFilter, uint8_t newCategory, bool keepUndo = false);
-    /** Rows and counts from the categories alone, so a filter change never walks the records. */
+    /** Rows and counts from the categories and the folded names, so a filter change never walks
+        the records. */
     void rebuild (Filter newFilter, uint8_t newCategory);
+    /** The name filter folded as the names are; empty for none. */
+    using FoldedName = std::array<char, (size_t) nameLength>;
+    static std::string fold (const juce::String& text);
+    void foldNames();
+    bool nameHolds (size_t index, const std::string& folded) const noexcept;
+
+    /** The default file as read, the records it holds and a second copy of them for `base`. */
+    struct DefaultRead
+    {
+        bool writable = false;
+        std::vector<Record> records, base;
+    };
+    static DefaultRead readDefault (SharedFile& file);
 
     SharedFile shared;
-    bool defaultLoaded = false;
+    bool defaultLoaded = false, defaultTaken = false;
     std::vector<Record> base; // the default file as this instance last read or wrote it
     bool changedSinceSync = false;
 
@@ -231,9 +261,16 @@ private:
     Added lastAdded;
 
     std::vector<uint8_t> categories; // byte 93 of each record, in library order
+    std::vector<FoldedName> foldedNames; // each record's displayed name in lower case, in library order
+    bool namesFolded = false;
+    juce::String nameText;
+    std::string needle; // nameText folded
     std::vector<int> rows;
     Filter filter = Filter::all;
     uint8_t category = 0;
     std::array<int, 256> counts {};
     int selection = -1;
+
+    // last, so that it is waited for before anything it reads goes
+    std::future<DefaultRead> preload;
 };

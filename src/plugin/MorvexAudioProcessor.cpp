@@ -1,9 +1,11 @@
 #include "plugin/MorvexAudioProcessor.h"
 #include "groups/ProgramLocation.h"
+#include "librarian/LibraryModel.h"
 #include "model/DSI_Program.h"
 #include "model/ValueFormat.h"
 #include "plugin/MorvexAudioProcessorEditor.h"
 #include "store/PluginChunks.h"
+#include "store/SettingsFolder.h"
 #include "widgets/PictureCache.h"
 #include "widgets/StsResor.h"
 
@@ -63,6 +65,13 @@ MorvexAudioProcessor::MorvexAudioProcessor (std::shared_ptr<MidiDeviceSeam> devi
 }
 
 StsResor& MorvexAudioProcessor::getPanelImages() noexcept { return pictures->panelImages; }
+
+LibraryModel& MorvexAudioProcessor::getLibrary()
+{
+    if (library == nullptr)
+        library = std::make_unique<LibraryModel> (engine.getSettingsFolder().getChildFile (SettingsFolder::libraryFileName));
+    return *library;
+}
 
 MorvexAudioProcessor::~MorvexAudioProcessor()
 {

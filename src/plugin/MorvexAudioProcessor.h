@@ -10,6 +10,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+class LibraryModel;
+
 class Envel;
 class StsResor;
 
@@ -36,6 +38,8 @@ public:
     MidiCntrState& getEngine() noexcept { return engine; }
     /** The sound's undo history: it outlives every editor, and only a new instance starts one anew. */
     SoundHistory& getSoundHistory() noexcept { return history; }
+    /** The program library: it outlives every library window, so a window opens on it at once. */
+    LibraryModel& getLibrary();
     /** The images the front panel's controls share, loaded by each editor as it opens. */
     StsResor& getPanelImages() noexcept;
 
@@ -151,6 +155,7 @@ private:
     struct EditorPictures;
     std::unique_ptr<EditorPictures> pictures;
     MidiCntrState engine;
+    std::unique_ptr<LibraryModel> library; // made when first asked for: a host's scan needs none
     SoundHistory history { engine };
     std::array<Envel*, 2> envelopeGraphs {};
     std::vector<HostParameter*> hostParameters;             // owned by the framework's parameter tree

@@ -1,5 +1,6 @@
 #include "plugin/MorvexAudioProcessorEditor.h"
 #include "gui/editor/MainComp.h"
+#include "librarian/LibraryModel.h"
 #include "plugin/MorvexAudioProcessor.h"
 
 MorvexAudioProcessorEditor::MorvexAudioProcessorEditor (MorvexAudioProcessor& p)
@@ -36,6 +37,9 @@ MorvexAudioProcessorEditor::MorvexAudioProcessorEditor (MorvexAudioProcessor& p)
     corner->setAlwaysOnTop (true);
     setSize (size.x, size.y);
     addMouseListener (this, true);
+
+    // however large the library, its window opens on it at once
+    p.getLibrary().preloadDefaultLibrary();
 }
 
 void MorvexAudioProcessorEditor::mouseEnter (const juce::MouseEvent&)

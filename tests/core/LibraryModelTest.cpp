@@ -191,6 +191,50 @@ TEST (LibraryModel, TheFilterDecidesWhatTheButtonsMayDo)
     EXPECT_EQ (LibraryModel::cellCaption (10), "SUB BASS");
 }
 
+TEST (LibraryModel, TheNameFilterNarrowsAsYouTypeAndWidensAsYouDelete)
+{
+    auto odd = program ("x", 3);
+    odd[(size_t) LibraryModel::nameOffset] = 200; // shown as "A"
+    Library library ({ program ("Brass Stab", 16), program ("Soft Brass", 16), program ("Bass Lead", 8), program ("Pad", 3), odd });
+    auto& model = library.model;
+
+    // typed one key at a time, then deleted, then replaced, then within a category
+    const struct { int cell; const char* text; std::vector<int> rows; } steps[] = {
+        { LibraryModel::allCell, "b", { 0, 1, 2 } },
+        { LibraryModel::allCell, "BR", { 0, 1 } },
+        { LibraryModel::allCell, "bra", { 0, 1 } },
+        { LibraryModel::allCell, "bras", { 0, 1 } },
+        { LibraryModel::allCell, "brass s", { 0 } },
+        { LibraryModel::allCell, "bras", { 0, 1 } },
+        { LibraryModel::allCell, "ass", { 0, 1, 2 } },
+        { LibraryModel::allCell, "lead", { 2 } },
+        { LibraryModel::allCell, "a", { 0, 1, 2, 3, 4 } },
+        { LibraryModel::allCell, "", { 0, 1, 2, 3, 4 } },
+        { 16, "soft", { 1 } },
+        { 8, "soft", {} },
+        { LibraryModel::allCell, "br\xc3\xa4", {} }, // no name can show it
+    };
+    for (const auto& step : steps)
+    {
+        model.chooseCell (step.cell);
+        model.setNameFilter (juce::CharPointer_UTF8 (step.text));
+        EXPECT_EQ (model.view(), step.rows) << step.text << " in cell " << step.cell;
+        EXPECT_EQ (model.selectedRow(), -1) << step.text;
+        EXPECT_EQ (model.countText (16), "2") << "the counts stay the library's";
+    }
+
+    // the filter stays on what the records are called now
+    model.chooseCell (LibraryModel::allCell);
+    model.setNameFilter ("horn");
+    EXPECT_TRUE (model.view().empty());
+    model.setNameFilter ("pa");
+    ASSERT_EQ (model.view(), (std::vector<int> { 3 }));
+    model.select (0);
+    ASSERT_TRUE (model.renameSelected ("Horn Pad", 3));
+    model.setNameFilter ("horn");
+    EXPECT_EQ (model.view(), (std::vector<int> { 3 }));
+}
+
 TEST (LibraryModel, RenameKeepsTheFilterAndEmptyTextChangesNothing)
 {
     const struct

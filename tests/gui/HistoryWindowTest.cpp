@@ -303,7 +303,9 @@ TEST (HistoryWindow, ASnapshotSendsBackTheSlotsThatDifferAndCanBePinned)
     EXPECT_EQ (panel.getRows()[0].name, "Earlier A");
     EXPECT_TRUE (panel.getRows()[0].inSlotNow);
 
-    // nothing left to send: said, not asked
+    // nothing left to send: said, not asked (once the editor has heard the transfer end, which
+    // closes its bar)
+    ASSERT_TRUE (pumpUntil ([&] { return rig.main->getOverlays().getProgress() == nullptr; }));
     rig.click (HistoryPanel::restoreWholeId);
     EXPECT_EQ (rig.main->getOverlays().getProgress(), nullptr);
     EXPECT_TRUE (rig.main->getKeyboard().getStatus().endsWith ("nothing to send"));

@@ -121,6 +121,33 @@ TEST (LibraryPanel, ButtonsCountsAndFilterLabelFollowEveryChange)
     EXPECT_EQ (rig.panel->getStatus(), "");
 }
 
+TEST (LibraryPanel, TheNameFieldNarrowsTheListAsItIsTyped)
+{
+    LibraryRig rig;
+    auto& field = rig.panel->getNameField();
+    auto& list = rig.panel->getList();
+    const auto shown = [&]
+    {
+        juce::StringArray names;
+        for (const auto record : list.getRowMap())
+            names.add (LibraryModel::quotedName (rig.panel->getModel().records()[(size_t) record]));
+        return names.joinIntoString (",");
+    };
+
+    const struct { const char* what; std::function<void()> act; const char* rows; } steps[] = {
+        { "A typed", [&] { field.insertTextAtCaret ("A"); }, "Bass,Lead,Pad" },
+        { "then D", [&] { field.insertTextAtCaret ("D"); }, "Lead,Pad" },
+        { "then E", [&] { field.insertTextAtCaret ("E"); }, "" },
+        { "Escape", [&] { field.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, "Bass,Lead,Pad" },
+    };
+    for (const auto& step : steps)
+    {
+        step.act();
+        pumpPending(); // the field tells of its changes by message
+        EXPECT_EQ (shown(), step.rows) << step.what;
+    }
+}
+
 TEST (LibraryPanel, ALibraryFileJoinsTheLibraryAsTheAnswersSay)
 {
     const struct

@@ -1,4 +1,5 @@
 #include "gui/librarian/LibClass.h"
+#include "gui/editor/PanelLook.h"
 #include "gui/librarian/GroupMenus.h"
 #include "gui/librarian/LibraryLayout.h"
 #include "midi/MidiCntrState.h"
@@ -14,7 +15,7 @@ constexpr int numGroups = 10;
 
 LibClass::LibClass (MorvexAudioProcessor& p, FileMan::Chooser fileChooser)
     : processor (p), engine (p.getEngine()), fileMan (std::move (fileChooser)),
-      model (p.getEngine().getSettingsFolder().getChildFile (SettingsFolder::libraryFileName))
+      model (p.getLibrary())
 {
     list.setRowHeight (LibraryLayout::rowHeight);
     list.setRowAreaWidth (LibraryLayout::listWidth - 32);
@@ -32,6 +33,16 @@ LibClass::LibClass (MorvexAudioProcessor& p, FileMan::Chooser fileChooser)
 
     chooser.addListener (this);
     addAndMakeVisible (chooser);
+
+    PanelLook::styleField (nameField, 15.0f);
+    nameField.setTextToShowWhenEmpty ("Find by name", juce::Colour (0xff8a8f99));
+    nameField.onTextChange = [this]
+    {
+        model.setNameFilter (nameField.getText());
+        showView();
+    };
+    nameField.onEscapeKey = [this] { nameField.setText ({}); };
+    addAndMakeVisible (nameField);
 
     const std::pair<LibBut*, const char*> buttons[] = {
         { &loadButton, "Load Library or Bank Files" },
@@ -113,6 +124,7 @@ void LibClass::resized()
     const auto chooserX = LibraryLayout::listX + LibraryLayout::listWidth + juce::jmax (10, gap / 2);
     chooser.setTopLeftPosition (chooserX, chooserTop);
     filterLabel.setBounds (chooserX, chooserTop - filterLabelHeight - 6, chooser.getWidth(), filterLabelHeight);
+    nameField.setBounds (chooserX, chooser.getBottom() + 14, chooser.getWidth() - 10, 28); // as wide as the cells
 
     if (prompt != nullptr)
         prompt->setBounds (getLocalBounds());
@@ -126,7 +138,13 @@ void LibClass::paint (juce::Graphics& g)
 //==============================================================================
 void LibClass::loadDefaultLibrary()
 {
-    model.loadDefaultLibrary();
+    // read once per instance, in the background as its editor opened; a window opened again
+    // takes in what the other instances did meanwhile
+    if (model.isDefaultLibraryLoaded())
+        syncLibrary();
+    else
+        model.loadDefaultLibrary();
+    nameField.setText (model.nameFilter(), false);
     showView();
     startTimer (SharedFileSync::intervalMs);
 }

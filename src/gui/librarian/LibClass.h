@@ -61,6 +61,8 @@ public:
     LibraryModel& getModel() noexcept           { return model; }
     StsFile& getList() noexcept                 { return list; }
     CatContainer& getChooser() noexcept         { return chooser; }
+    /** Narrows the list to the programs whose name holds what is typed, as it is typed. */
+    juce::TextEditor& getNameField() noexcept   { return nameField; }
     LibBut& getButton (int id) noexcept;
     TextInputCont* getPrompt() const noexcept   { return prompt.get(); }
     const juce::String& getStatus() const noexcept      { return status.getText(); }
@@ -110,13 +112,14 @@ private:
     CatContainer chooser;
     SimpleLabel filterLabel { 15.0f, juce::Font::plain, juce::Justification::centredLeft };
     SimpleLabel status { 15.0f, juce::Font::plain, juce::Justification::centredLeft };
+    juce::TextEditor nameField;
     LibBut loadButton { "LOAD", loadId, 12.0f }, saveButton { "SAVE", saveId, 12.0f },
            clearAllButton { "CLEAR ALL", clearAllId, 12.0f }, applyButton { "APPLY", applyId, 12.0f },
            renameButton { "RENAME", renameId, 12.0f }, deleteButton { "DELETE", deleteId, 12.0f },
            addCurrentButton { "ADD CURRENT", addCurrentId, 12.0f }, doneButton { "DONE", doneId, 12.0f };
     std::unique_ptr<TextInputCont> prompt;
 
-    LibraryModel model;
+    LibraryModel& model; // the processor's: it outlives the window
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)
 };
