@@ -1,8 +1,11 @@
 #include "EditorRig.h"
 #include "gui/editor/AboutPanel.h"
 #include "gui/editor/EditorLayout.h"
+#include "gui/editor/PanelFit.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -85,4 +88,29 @@ TEST (PanelsFit, EveryPanelsControlsStayInSightAtEveryZoomAtTheSmallestWindow)
                 pumpPending();
             }
         }
+}
+
+TEST (PanelsFit, AWindowWithNoRoomLeavesThePanelUnscaledAndATinyOneScalesItNoFurtherThanAQuarter)
+{
+    juce::Component panel, control;
+    panel.addAndMakeVisible (control);
+    const auto layout = [&] (int width, int height)
+    {
+        panel.setSize (width, height);
+        control.setBounds (10, 10, 400, 300);
+    };
+    const struct { juce::Rectangle<int> area; float scale; } cases[] = {
+        { {}, 1.0f },
+        { { 0, 24, 0, 300 }, 1.0f },
+        { { 0, 24, 1000, 500 }, 1.0f },
+        { { 0, 24, 209, 318 }, 0.5f },
+        { { 0, 24, 20, 20 }, PanelFit::minimumScale },
+    };
+    for (const auto& c : cases)
+    {
+        const auto scale = PanelFit::place (panel, c.area, layout);
+        EXPECT_NEAR (scale, c.scale, 0.01f) << c.area.toString();
+        EXPECT_TRUE (std::isfinite (scale));
+        EXPECT_GE (panel.getWidth(), 0);
+    }
 }

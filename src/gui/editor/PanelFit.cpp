@@ -7,6 +7,13 @@ float PanelFit::place (juce::Component& panel, juce::Rectangle<int> area, const 
 {
     panel.setTransform ({});
     auto scale = 1.0f;
+    // no room at all (a window not sized yet): laid out as it is, nothing to scale to
+    if (area.isEmpty())
+    {
+        layout (juce::jmax (0, area.getWidth()), juce::jmax (0, area.getHeight()));
+        panel.setTopLeftPosition (area.getPosition());
+        return scale;
+    }
     // A layout can change with its size (a list gives rows, a preview comes or goes), so the
     // scale is found again for what the layout at the last one takes; it settles in a step or two.
     for (int attempt = 0;; ++attempt)
@@ -22,7 +29,7 @@ float PanelFit::place (juce::Component& panel, juce::Rectangle<int> area, const 
         const auto room = juce::jmin ((float) width / (float) neededWidth, (float) height / (float) neededHeight);
         if (room >= 1.0f || attempt == 4)
             break;
-        scale *= room;
+        scale = juce::jmax (minimumScale, scale * room);
     }
 
     if (scale >= 1.0f)

@@ -22,4 +22,6 @@ public:
     static juce::Rectangle<int> extent (const juce::Component& panel, juce::Point<int> drawn = {});
 
     static constexpr int margin = 8;
+    /** Smaller than this nothing could be read or hit; a window that small shows part of it. */
+    static constexpr float minimumScale = 0.25f;
 };
