@@ -22,10 +22,17 @@ morvex_configure() {
 }
 
 morvex_build() {
-  # The LV2 manifest step loads the plug-in, and the framework then connects to the X display,
-  # ":0" when none is named: a test's own virtual display there (they take the first free number)
-  # can end mid-build and fail the step. A display that cannot exist keeps it off them all.
-  DISPLAY="${DISPLAY:-:morvex-build-has-no-display}" cmake --build "$MORVEX_BUILD" --parallel "$MORVEX_JOBS" "$@"
+  morvex_cmake_build "$MORVEX_BUILD" "$@"
+}
+
+# cmake --build for any of the build trees. The LV2 manifest step loads the plug-in, and the
+# framework then connects to the X display, ":0" when none is named: a test's own virtual display
+# there (they take the first free number) can end mid-build and fail the step. A display that
+# cannot exist keeps it off them all.
+morvex_cmake_build() {
+  local tree="$1"
+  shift
+  DISPLAY="${DISPLAY:-:morvex-build-has-no-display}" cmake --build "$tree" --parallel "$MORVEX_JOBS" "$@"
 }
 
 # Installs the Debian packages named that are not installed yet; quiet when none are missing.
