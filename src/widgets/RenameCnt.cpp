@@ -28,6 +28,15 @@ RenameCnt::RenameCnt (const juce::String& name)
     field.onEscapeKey = [this] { stsButtonClicked (&cancel, cancelId); };
 }
 
+void RenameCnt::putAside (std::unique_ptr<RenameCnt>& open, std::unique_ptr<RenameCnt>& closed)
+{
+    if (open == nullptr)
+        return;
+    if (auto* owner = open->getParentComponent())
+        owner->removeChildComponent (open.get());
+    closed = std::move (open);
+}
+
 void RenameCnt::takeKeys()
 {
     if (field.isShowing())

@@ -4,6 +4,7 @@
 #include "widgets/stsbutListener.h"
 
 #include <functional>
+#include <memory>
 
 /** The small rename box: a one-line text field with the name (all of it selected, so typing
     replaces it) and the "Cancel" (1113) and "OK" (1111) buttons. OK or Return calls `onRenamed`
@@ -19,6 +20,10 @@ public:
 
     std::function<void (const juce::String&)> onRenamed;
     std::function<void()> onCancelled;
+
+    /** Takes an open box off its owner and keeps it in `closed` until the next one closes or the
+        owner goes: the box may be the caller, so it must outlive the call. */
+    static void putAside (std::unique_ptr<RenameCnt>& open, std::unique_ptr<RenameCnt>& closed);
 
     /** Gives the field the keys, when it is on screen (an editor a host has not shown yet has
         nowhere to put them). */

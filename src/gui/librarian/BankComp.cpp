@@ -253,11 +253,7 @@ void BankComp::openRename (int index, const juce::String& name, std::function<vo
 
 void BankComp::closeRename()
 {
-    if (renameBox == nullptr)
-        return;
-    // the box may be the caller: it is kept, out of sight, until the next one closes or the panel goes
-    removeChildComponent (renameBox.get());
-    closedRenameBox = std::move (renameBox);
+    RenameCnt::putAside (renameBox, closedRenameBox);
 }
 
 void BankComp::stsButtonClicked (StsBut* button, int id)

@@ -147,11 +147,7 @@ void WriteSnd::openRename()
 
 void WriteSnd::closeRename()
 {
-    if (renameBox == nullptr)
-        return;
-    // the box may be the caller: it is kept, out of sight, until the next one closes or the panel goes
-    removeChildComponent (renameBox.get());
-    closedRenameBox = std::move (renameBox);
+    RenameCnt::putAside (renameBox, closedRenameBox);
 }
 
 void WriteSnd::stsButtonClicked (StsBut* button, int)
